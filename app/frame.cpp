@@ -536,21 +536,53 @@ int Run(int argc, char** argv, const WindowDef& start) {
   return status;
 }
 
+namespace {
+
+// The faces the program draws with. Both come from Debian font packages the
+// game depends on; the later names are only tried when those are missing.
+// Naming the faces (rather than leaving the choice to fontconfig's fallback
+// for the locale) keeps the Chinese in Simplified forms whatever the locale:
+// the generic fallback picks Japanese forms with Noto CJK installed and no
+// zh_CN locale.
+struct DeclaredFace {
+  const char* package;
+  QStringList families;
+};
+const DeclaredFace kSongFace{"fonts-arphic-uming", {QStringLiteral("AR PL UMing CN"),
+                                                     QStringLiteral("Noto Serif CJK SC")}};
+const DeclaredFace kGuiFace{"fonts-wqy-microhei", {QStringLiteral("WenQuanYi Micro Hei"),
+                                                    QStringLiteral("Noto Sans CJK SC"),
+                                                    QStringLiteral("AR PL UMing CN")}};
+
+void InstallFonts() {
+  // "宋体" is the Song face the window definitions ask for.
+  QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFace.families);
+  // The default GUI font (menus, the hint line, edit boxes, links, message
+  // boxes) keeps the toolkit's size and takes the declared sans face.
+  QFont gui = QGuiApplication::font();
+  gui.setFamilies(kGuiFace.families);
+  QApplication::setFont(gui);
+
+  const QStringList installed = QFontDatabase::families();
+  std::string missing;
+  for (const DeclaredFace* face : {&kSongFace, &kGuiFace})
+    if (!installed.contains(face->families.front()))
+      missing += std::string(missing.empty() ? "" : " ") + face->package;
+  static bool told = false;
+  if (!missing.empty() && !told)
+    std::fprintf(stderr,
+                 "dorvessa: some of the game's fonts are missing; install the package(s) %s "
+                 "for the intended look\n",
+                 missing.c_str());
+  told = true;
+}
+
+}  // namespace
+
 void InitialiseToolkit() {
   FrameState& s = State();
   QApplication::setQuitOnLastWindowClosed(false);
-  // "宋体" is the Song face the window definitions ask for.
-  static const QString kSong = QStringLiteral("AR PL UMing CN");
-  QFont::insertSubstitution(QStringLiteral("宋体"), kSong);
-  if (!QFontDatabase::families().contains(kSong)) {
-    static bool told = false;
-    if (!told)
-      std::fprintf(stderr,
-                   "dorvessa: the Song-style font \"%s\" is missing; install the package "
-                   "fonts-arphic-uming for the intended look\n",
-                   kSong.toUtf8().constData());
-    told = true;
-  }
+  InstallFonts();
   // The toolkit's own texts (buttons, edit menus) in Simplified Chinese.
   static QTranslator translator;
   if (translator.isEmpty() &&

@@ -34,10 +34,11 @@ QFont ToQFont(const std::optional<Font>& font) {
   // without internal leading, which is what a pixel size means here.
   f.setPixelSize(std::max(1, std::abs(font->height)));
   f.setWeight(font->weight >= 700 ? QFont::Bold : QFont::Normal);
-  // Small Song text is drawn crisp, from its hinted or bitmap strokes:
-  // smoothing washes such thin strokes out to a pale tint. Larger text keeps
-  // its smoothing.
-  if (std::abs(font->height) <= 16) f.setStyleStrategy(QFont::NoAntialias);
+  // Smoothed, with the outlines fitted to whole device pixels: the thin
+  // Song strokes stay apart and keep their colour at the small sizes, and a
+  // bold caption takes one pixel more per character, the advance the stored
+  // label widths were laid out for.
+  f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 
@@ -95,12 +96,25 @@ void LabelWidget::SetPointSize(int points) {
 void LabelWidget::paintEvent(QPaintEvent*) {
   if (text_.isEmpty()) return;
   QPainter p(this);
-  p.setFont(font_);
+  // Drawn in device pixels with the font at its device size: the toolkit's
+  // own scaling of a small font renders the outline at the larger size but
+  // emboldens and fits it to the grid as if it were small, so a bold caption
+  // on a 2x screen came out thin.
+  const qreal ratio = devicePixelRatioF();
+  QFont font = font_;
+  const double pixels = font_.pixelSize() > 0 ? font_.pixelSize()
+                                              : font_.pointSizeF() * logicalDpiY() / 72.0;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * ratio))));
+  p.scale(1 / ratio, 1 / ratio);
+  p.setFont(font);
   const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
-  const QRect r = rect();
+  const QRect r(QPoint(0, 0), QSize(static_cast<int>(std::lround(width() * ratio)),
+                                    static_cast<int>(std::lround(height() * ratio))));
   auto draw = [&](QColor colour, int dx, int dy) {
     p.setPen(colour);
-    p.drawText(r.translated(dx, dy), flags, text_);
+    p.drawText(r.translated(static_cast<int>(std::lround(dx * ratio)),
+                            static_cast<int>(std::lround(dy * ratio))),
+               flags, text_);
   };
   const QColor colour = ToQColor(def_.colour);
   switch (def_.effect) {
@@ -131,17 +145,16 @@ void LabelWidget::mouseDoubleClickEvent(QMouseEvent*) {}
 
 // ---- PictureWidget ----
 
-PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def) : QWidget(parent) {
-  const QImage image = LoadPicture(def.picture);
-  if (!image.isNull() && def.width > 0 && def.height > 0)
-    scaled_ = QPixmap::fromImage(image.scaled(def.width, def.height, Qt::IgnoreAspectRatio, ScalingMode()));
+PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def)
+    : QWidget(parent), picture_(def.picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Button));
-  if (!scaled_.isNull()) p.drawPixmap(0, 0, scaled_);
+  const QPixmap& picture = scaled_.For(picture_, size(), devicePixelRatioF());
+  if (!picture.isNull()) p.drawPixmap(0, 0, picture);
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* e) {
@@ -227,24 +240,46 @@ void EditWidget::SetContent(const GbText& content) {
 
 // ---- ClientArea ----
 
-ClientArea::ClientArea(QWidget* parent, const WindowDef& def, QSize size) : QWidget(parent) {
+ClientArea::ClientArea(QWidget* parent, const WindowDef& def, QSize size)
+    : QWidget(parent), picture_(def.background) {
   resize(size);
-  if (!def.background.empty()) {
-    const QImage image = LoadPicture(def.background, size);
-    if (!image.isNull())
-      background_ = QPixmap::fromImage(
-          image.scaled(size, Qt::IgnoreAspectRatio, ScalingMode()));
-  }
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+const QPixmap& ClientArea::Background() const {
+  return background_.For(picture_, size(), devicePixelRatioF());
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (background_.isNull()) {
+  const QPixmap& background = Background();
+  if (background.isNull()) {
     p.fillRect(rect(), palette().color(QPalette::Button));
     return;
   }
-  p.drawPixmap(e->rect(), background_, e->rect());
+  p.drawPixmap(e->rect(), background,
+               QRectF(QPointF(e->rect().topLeft()) * background.devicePixelRatio(),
+                      QSizeF(e->rect().size()) * background.devicePixelRatio()));
+}
+
+// ---- StretchedPicture ----
+
+const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size, qreal ratio) {
+  if (resourcePath.empty() || size.isEmpty()) return pixmap_;
+  if (done_ && ratio == ratio_ && size == size_) return pixmap_;
+  done_ = true;
+  ratio_ = ratio;
+  size_ = size;
+  pixmap_ = {};
+  // Decoded and smoothed for the device pixels the picture covers, so that
+  // a scaled screen shows it sharp rather than blown up.
+  const QSize device(static_cast<int>(std::ceil(size.width() * ratio)),
+                     static_cast<int>(std::ceil(size.height() * ratio)));
+  const QImage image = LoadPicture(resourcePath, device);
+  if (image.isNull()) return pixmap_;
+  pixmap_ = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, ScalingMode()));
+  pixmap_.setDevicePixelRatio(ratio);
+  return pixmap_;
 }
 
 }  // namespace frame

@@ -44,6 +44,20 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover = {});
 // Smoothing when the display has more than 16 bits per pixel.
 Qt::TransformationMode ScalingMode();
 
+// A stored picture stretched to a widget's size, decoded and scaled once for
+// the device pixels it covers (again only if the size or the screen's pixel
+// ratio changes). Empty when there is no picture or it cannot be read.
+class StretchedPicture {
+ public:
+  const QPixmap& For(const std::string& resourcePath, QSize size, qreal ratio);
+
+ private:
+  QPixmap pixmap_;
+  QSize size_;
+  qreal ratio_ = 0;
+  bool done_ = false;
+};
+
 // A label that draws only its caption over whatever lies beneath.
 class LabelWidget : public QWidget {
  public:
@@ -77,7 +91,8 @@ class PictureWidget : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
-  QPixmap scaled_;
+  std::string picture_;
+  StretchedPicture scaled_;
 };
 
 // A link that opens its address on a press and shows its state in colour.
@@ -115,13 +130,15 @@ class EditWidget : public QPlainTextEdit {
 class ClientArea : public QWidget {
  public:
   ClientArea(QWidget* parent, const WindowDef& def, QSize size);
-  const QPixmap& Background() const { return background_; }
+  // The background as drawn, at the screen's device pixel ratio.
+  const QPixmap& Background() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QPixmap background_;
+  std::string picture_;
+  mutable StretchedPicture background_;
 };
 
 class LoadedWindow;
