@@ -21,6 +21,7 @@
 
 #include "app/shell.h"
 #include "dice/dice.h"
+#include "painted.h"
 #include "test_util.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
@@ -434,25 +435,18 @@ INSTANTIATE_TEST_SUITE_P(Both, InfoWindowClosing,
 constexpr QColor kBlue(0, 0, 255), kOver(49, 106, 197), kOpened(128, 0, 0);
 const std::string kFeedback = "http://mibbet.example.com/FeedBack/";
 
-// Whether the link as painted shows its caption in `colour`: the pixel that
-// stands out most from the background (the core of a stroke; the edges are
-// smoothed) is nearer to `colour` than to the link's other two colours.
-int Distance(QColor a, QColor b) {
-  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
-
+// Whether the link as painted shows its caption in `colour`: its strokes,
+// smoothed edges included, are of that colour over the link's face colour,
+// and hardly a pixel is of either of its other two colours.
 bool PaintedIn(frame::HyperlinkWidget* link, QColor colour) {
   const QImage image = link->grab().toImage();
-  const QColor background = image.pixelColor(0, 0);
-  QColor core = background;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (Distance(image.pixelColor(x, y), background) > Distance(core, background))
-        core = image.pixelColor(x, y);
-  if (Distance(core, colour) > 60) return false;
-  for (QColor other : {kBlue, kOver, kOpened})
-    if (other != colour && Distance(core, other) <= Distance(core, colour)) return false;
-  return true;
+  const std::vector<QColor> colours = {kBlue, kOver, kOpened};
+  const std::vector<int> counts = painted::Counts(image, image.pixelColor(0, 0), colours);
+  const auto wanted = std::find(colours.begin(), colours.end(), colour) - colours.begin();
+  int others = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    if (static_cast<long>(i) != wanted) others += counts[i];
+  return counts[static_cast<std::size_t>(wanted)] >= 30 && others * 10 <= counts[static_cast<std::size_t>(wanted)];
 }
 
 TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {

@@ -16,7 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import xsession as xs  # noqa: E402
-from xsession import is_dark, is_magenta, is_pink, is_red  # noqa: E402
+from xsession import BLACK, MAGENTA, PINK, RED, is_dark  # noqa: E402
 
 SKIP = 77  # CTest's "not run" code, when the X tools are missing
 
@@ -57,20 +57,21 @@ def centre(rect):
 class MainWindowDriver:
     """The main window of a running session, in client coordinates."""
 
-    def __init__(self, session, window):
-        self.s, self.win = session, window
+    def __init__(self, session, window, scale=1):
+        self.s, self.win, self.scale = session, window, scale
         # Mapped is not yet drawn: wait for the menu bar over the photograph
         # and the roll button's caption.
         first = xs.wait_until("the main window to be drawn", lambda: (
-            v := xs.MainView(session.screenshot(window))).menu_h < window.h // 2
-            and v.count(ROLL, is_red) > 0 and v)
+            v := self.view()).menu_h < window.h // 2
+            and v.count(ROLL, RED) > 0 and v)
         self.menu_h = first.menu_h
 
     def view(self):
-        return xs.MainView(self.s.screenshot(self.win))
+        return xs.MainView(self.s.screenshot(self.win), self.scale)
 
     def screen_point(self, x, y):
-        return self.win.x + x, self.win.y + self.menu_h + y
+        return (self.win.x + round(x * self.scale),
+                self.win.y + self.menu_h + round(y * self.scale))
 
     def click(self, rect):
         self.s.click(*self.screen_point(*centre(rect)))
@@ -80,12 +81,12 @@ class MainWindowDriver:
         view = view or self.view()
         filled = set()
         for name, rect in MARKERS.items():
-            box = view.bbox(rect, is_red)
+            box = view.bbox(rect, RED)
             if box is None:
                 continue
-            cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+            cx, cy = int(box[0] + box[2]) // 2, int(box[1] + box[3]) // 2
             middle = (cx - 2, cy - 2, 5, 5)
-            if view.count(middle, is_red) == 25:
+            if view.filled(middle, RED):
                 filled.add(name)
         return filled
 
@@ -109,7 +110,7 @@ class MainWindowDriver:
         self.s.click(popup.x + popup.w // 2, popup.y + 2 + (top + bottom) // 2)
 
     def caption_width(self, view=None):
-        box = (view or self.view()).bbox(ROLL, is_red)
+        box = (view or self.view()).bbox(ROLL, RED)
         return 0 if box is None else box[2] - box[0]
 
 
@@ -157,10 +158,10 @@ class StartTest(unittest.TestCase):
             self.assertGreater(len(set(last.getdata())), 20, "the last client row is not photograph")
 
             # The roll button: red bold caption with a black shadow 2 px below right.
-            red = view.bbox(ROLL, is_red)
+            red = view.bbox(ROLL, RED)
             shadow = view.bbox(ROLL, is_dark)
             self.assertIsNotNone(red, "no red caption on the roll button")
-            self.assertGreater(view.count(ROLL, is_red), 150)
+            self.assertGreater(view.count(ROLL, RED), 150)
             self.assertIsNotNone(shadow, "no shadow under the roll caption")
             self.assertEqual((shadow[2] - red[2], shadow[3] - red[3]), (2, 2), (red, shadow))
             # Three 24 px characters, centred in the button.
@@ -168,17 +169,17 @@ class StartTest(unittest.TestCase):
             self.assertAlmostEqual((red[0] + red[2]) / 2, ROLL[0] + ROLL[2] / 2, delta=3)
 
             for caption, rect in CAPTIONS.items():
-                self.assertGreater(view.count(rect, is_pink), 20, f"pink caption {caption}")
+                self.assertGreater(view.count(rect, PINK), 20, f"pink caption {caption}")
             for name, rect in MARKERS.items():
-                self.assertGreater(view.count(rect, xs.is_reddish), 15, f"marker {name} not drawn")
+                self.assertGreater(view.count(rect, RED), 15, f"marker {name} not drawn")
             self.assertEqual(d.filled_markers(view), set(), "a kind is chosen at start")
             for label, rect in (("blog link", BLOG), ("forum link", FORUM)):
-                self.assertGreater(view.count(rect, is_red), 80, f"red {label}")
-            self.assertGreater(view.count(HINT, is_magenta), 150, "magenta hint line")
+                self.assertGreater(view.count(rect, RED), 80, f"red {label}")
+            self.assertGreater(view.count(HINT, MAGENTA), 150, "magenta hint line")
             logo = view.pixels(LOGO)
             self.assertGreater(sum(1 for p in logo if min(p) > 230) / len(logo), 0.5,
                                "the logo's white ground is missing")
-            self.assertEqual(view.count(RESULTS, is_red), 0, "a result is shown at start")
+            self.assertEqual(view.count(RESULTS, RED), 0, "a result is shown at start")
 
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
@@ -209,7 +210,7 @@ class NoKindTest(unittest.TestCase):
                     self.assertTrue(s.running(), f"the program ended when the box went ({how})")
                     self.assertIsNotNone(s.window(xs.MAIN_TITLE))
                     view = d.view()
-                    self.assertEqual(view.count(RESULTS, is_red), 0)
+                    self.assertEqual(view.count(RESULTS, RED), 0)
                     self.assertEqual(d.filled_markers(view), set())
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
@@ -233,7 +234,7 @@ class PlayTest(unittest.TestCase):
                     # and the dice have rolled; released, it is 14 pt (19 px).
                     s.press(*d.screen_point(*centre(ROLL)))
                     held = xs.wait_until("the caption to shrink and a result", lambda: (
-                        v := d.view()).count(RESULTS, is_red) > 30
+                        v := d.view()).count(RESULTS, RED) > 30
                         and (w := d.caption_width(v)) < initial_width - 10 and w)
                     s.release()
                     released = xs.wait_until("the caption to grow again",
@@ -299,18 +300,18 @@ class PlayTest(unittest.TestCase):
             self.assertEqual(s.opened_addresses(), [BLOG_ADDRESS, FORUM_ADDRESS, FEEDBACK_ADDRESS])
 
     def check_two_dice(self, view):
-        first = view.bbox(SHOW1, is_red)
-        second = view.bbox(SHOW2, is_red)
+        first = view.bbox(SHOW1, RED)
+        second = view.bbox(SHOW2, RED)
         self.assertIsNotNone(first, "no text for the first die")
         self.assertIsNotNone(second, "no text for the second die")
         # The first die's text starts at its label's left edge; the gap between
         # the two labels stays clear.
         self.assertLessEqual(first[0], SHOW1[0] + 3, first)
-        self.assertEqual(view.count((176, 55, 6, 39), is_red), 0)
+        self.assertEqual(view.count((176, 55, 6, 39), RED), 0)
         self.assertAlmostEqual((second[0] + second[2]) / 2, SHOW2[0] + SHOW2[2] / 2, delta=4)
 
     def check_one_die(self, view):
-        box = view.bbox(RESULTS, is_red)
+        box = view.bbox(RESULTS, RED)
         # One text, centred on the one-die label (so neither of the intimate
         # dice labels shows a leftover).
         self.assertGreaterEqual(box[0], SHOW3[0])

@@ -29,7 +29,7 @@ def main(program, out_dir):
         d.click(MARKERS["家务"])
         xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
         d.click(ROLL)
-        xs.wait_until("a result", lambda: d.view().count(RESULTS, xs.is_red) > 30)
+        xs.wait_until("a result", lambda: d.view().count(RESULTS, xs.RED) > 30)
         s.move(5, 5)
         s.screenshot(main_window).save(os.path.join(out_dir, "roll.png"), optimize=True)
 

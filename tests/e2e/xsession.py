@@ -78,12 +78,12 @@ def _die_with_parent():
 # ---- the X server ----
 
 class XServer:
-    def __init__(self, workdir):
+    def __init__(self, workdir, depth=24):
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         rfd, wfd = os.pipe()
         try:
             self.proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(wfd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                ["Xvfb", "-displayfd", str(wfd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x{depth}",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(wfd,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
                 start_new_session=True, preexec_fn=_die_with_parent)
@@ -186,9 +186,14 @@ class Window:
 class Session:
     """One X server with the program running in it (see module comment)."""
 
-    def __init__(self, program=None, extra_env=None):
+    def __init__(self, program=None, extra_env=None, depth=24, resources=None):
+        """`depth`: the screen's bits per pixel; `resources`: X resources
+        (such as "Xft.dpi: 192") loaded into the server before the program
+        starts, as a desktop session does."""
         self.program = program_path(program)
         self.extra_env = extra_env or {}
+        self.depth = depth
+        self.resources = resources
         self.proc = None
         self.xserver = None
         self.tmp = None
@@ -198,9 +203,14 @@ class Session:
     def __enter__(self):
         self.tmp = tempfile.mkdtemp(prefix="dorvessa-e2e-")
         try:
-            self.xserver = XServer(self.tmp)
+            self.xserver = XServer(self.tmp, self.depth)
             self.display = self.xserver.display
             self._make_fake_browser()
+            if self.resources:
+                r = subprocess.run(["xrdb", "-merge", "-nocpp"], input=self.resources.encode(),
+                                   env=self.env(), capture_output=True, timeout=STEP_TIMEOUT)
+                if r.returncode != 0:
+                    raise E2EError(f"xrdb failed: {r.stderr.decode(errors='replace')}")
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -405,61 +415,109 @@ def menu_bar_height(shot):
 
 
 class MainView:
-    """A screenshot of the main window split into menu bar and client area;
-    rectangles are in client coordinates (left, top, width, height)."""
+    """A screenshot of the main window split into menu bar and client area.
+    Rectangles are in the window's own client coordinates (left, top, width,
+    height), whatever the screen's scale: `scale` is the device pixels per
+    coordinate. Colours are judged against the background photograph drawn
+    under each pixel (see `shows`)."""
 
-    def __init__(self, shot):
+    def __init__(self, shot, scale=1):
         self.shot = shot
+        self.scale = scale
         self.menu_h = menu_bar_height(shot)
         self.client = shot.crop((0, self.menu_h, shot.width, shot.height))
+        self.photo = photograph(self.client.size)
+
+    def device(self, rect):
+        """`rect` in device pixels of the client area, cut to it."""
+        l, t, w, h = (round(v * self.scale) for v in rect)
+        return (max(l, 0), max(t, 0), min(l + w, self.client.width), min(t + h, self.client.height))
 
     def area(self, rect):
-        l, t, w, h = rect
-        l, t = max(l, 0), max(t, 0)
-        return self.client.crop((l, t, min(rect[0] + w, self.client.width),
-                                 min(rect[1] + h, self.client.height)))
+        return self.client.crop(self.device(rect))
 
     def pixels(self, rect):
         return list(self.area(rect).getdata())
 
-    def count(self, rect, test):
-        return sum(1 for p in self.pixels(rect) if test(p))
+    def _test(self, what):
+        """A pixel test: `what` is a colour (judged against the photograph
+        beneath) or a function of the pixel."""
+        if callable(what):
+            return lambda p, q: what(p)
+        return lambda p, q: shows(p, q, what)
 
-    def bbox(self, rect, test):
+    def mask(self, rect, what):
+        """The pixels of `rect` that pass, as a set of device positions."""
+        box = self.device(rect)
+        test = self._test(what)
+        client, photo = self.client.load(), self.photo.load()
+        return {(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])
+                if test(client[x, y], photo[x, y])}
+
+    def count(self, rect, what):
+        return len(self.mask(rect, what))
+
+    def bbox(self, rect, what):
         """Bounding box (client coordinates, right/bottom exclusive) of the
-        pixels of `rect` that pass `test`, or None."""
-        a = self.area(rect)
-        mask = Image.new("1", a.size)
-        mask.putdata([1 if test(p) else 0 for p in a.getdata()])
-        b = mask.getbbox()
-        if b is None:
+        pixels of `rect` that pass, or None."""
+        m = self.mask(rect, what)
+        if not m:
             return None
-        ox, oy = max(rect[0], 0), max(rect[1], 0)
-        return (b[0] + ox, b[1] + oy, b[2] + ox, b[3] + oy)
+        xs_, ys_ = [x for x, _ in m], [y for _, y in m]
+        s = self.scale
+        return (min(xs_) / s, min(ys_) / s, (max(xs_) + 1) / s, (max(ys_) + 1) / s)
+
+    def filled(self, rect, what):
+        """Whether every pixel of `rect` passes."""
+        box = self.device(rect)
+        return self.count(rect, what) == (box[2] - box[0]) * (box[3] - box[1])
 
 
-def is_red(p):
-    """The labels' red (255,0,0), allowing for anti-aliasing onto the photograph."""
-    r, g, b = p
-    return r >= 200 and g <= 90 and b <= 90
+_PHOTOS = {}
 
 
-def is_reddish(p):
-    """Red drawn faintly (a thin anti-aliased stroke): much less green than
-    red and as little blue as green, unlike the pink and violet around."""
-    r, g, b = p
-    return r >= 200 and r - g >= 30 and abs(g - b) <= 20
+def photograph(size):
+    """The game's background photograph as the window draws it: stretched
+    to `size` (device pixels) with smoothing."""
+    if size not in _PHOTOS:
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                            "resources", "background.jpg")
+        with Image.open(path) as im:
+            _PHOTOS[size] = im.convert("RGB").resize(size, Image.BICUBIC)
+    return _PHOTOS[size]
 
 
-def is_pink(p):
-    """The kind captions' pink (255,128,192)."""
-    r, g, b = p
-    return r >= 235 and 95 <= g <= 165 and 165 <= b <= 220
+# The colours the main window's labels draw with.
+RED = (255, 0, 0)
+PINK = (255, 128, 192)
+MAGENTA = (255, 0, 255)
+BLACK = (0, 0, 0)
+LABEL_COLOURS = (RED, PINK, MAGENTA, BLACK)
 
 
-def is_magenta(p):
-    r, g, b = p
-    return r >= 200 and g <= 90 and b >= 200
+def blend(p, background, colour):
+    """Where pixel `p` lies against the blend line from `background` to
+    `colour` (what a smoothed stroke edge draws): (how far along, 0 to 1;
+    how far off the line)."""
+    d = [c - b for c, b in zip(colour, background)]
+    v = [c - b for c, b in zip(p, background)]
+    length2 = sum(x * x for x in d)
+    if length2 == 0:
+        return 0.0, float("inf")
+    t = min(1.0, max(0.0, sum(a * b for a, b in zip(v, d)) / length2))
+    return t, sum((a - t * b) ** 2 for a, b in zip(v, d)) ** 0.5
+
+
+def shows(p, background, colour, candidates=LABEL_COLOURS, cover=0.4, tolerance=40):
+    """Whether pixel `p`, drawn over `background`, shows `colour`: it lies at
+    least `cover` of the way along that colour's blend line, within
+    `tolerance`, and no other candidate's line lies closer."""
+    best, best_off = None, tolerance
+    for c in candidates if colour in candidates else (*candidates, colour):
+        t, off = blend(p, background, c)
+        if t >= cover and off <= best_off:
+            best, best_off = c, off
+    return best == colour
 
 
 def is_dark(p):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Without the Song-style font the game still starts, paints its window and
-# ends normally, and says once on standard error which package to install;
-# with the font installed it says nothing about it.
+# Without the game's fonts the game still starts, paints its window and ends
+# normally, and says once on standard error which packages to install; with
+# its fonts (the test set-up of the declared font packages, given by
+# FONTCONFIG_FILE) it says nothing about them.
 #
 # Usage: font_fallback.sh PROBE
 # PROBE is the game with a first-paint watch (bench/startup_game.cpp): it
@@ -10,7 +11,8 @@
 # only knows the DejaVu fonts.
 set -euo pipefail
 probe=$1
-line='install the package fonts-arphic-uming'
+line='install the package(s) fonts-arphic-uming fonts-wqy-microhei for'
+declared=${FONTCONFIG_FILE:?the test fonts set-up}
 dejavu=/usr/share/fonts/truetype/dejavu
 [ -d "$dejavu" ] || { echo "SKIP: $dejavu missing (fonts-dejavu-core)"; exit 77; }
 
@@ -36,15 +38,13 @@ run() {  # run LABEL [ENV...]: runs the probe, leaves status, stdout, stderr
 fail() { echo "FAIL: $*"; for f in "$scratch"/*.err; do echo "--- $f"; cat "$f"; done; exit 1; }
 
 run missing FONTCONFIG_FILE="$scratch/fonts.conf"
-[ "$(cat "$scratch/missing.status")" -eq 0 ] || fail "exit status $(cat "$scratch/missing.status") without the font"
-grep -q '^first_paint_ms=' "$scratch/missing.out" || fail "no first paint without the font"
+[ "$(cat "$scratch/missing.status")" -eq 0 ] || fail "exit status $(cat "$scratch/missing.status") without the fonts"
+grep -q '^first_paint_ms=' "$scratch/missing.out" || fail "no first paint without the fonts"
 count=$(grep -c -- "$line" "$scratch/missing.err" || true)
-[ "$count" -eq 1 ] || fail "the font notice appeared $count times without the font (expected once)"
-echo "without the font: exit 0, window painted, notice once: $(grep -- "$line" "$scratch/missing.err")"
+[ "$count" -eq 1 ] || fail "the font notice appeared $count times without the fonts (expected once)"
+echo "without the fonts: exit 0, window painted, notice once: $(grep -- "$line" "$scratch/missing.err")"
 
-if fc-list 2>/dev/null | grep -q 'AR PL UMing CN'; then
-  run installed
-  [ "$(cat "$scratch/installed.status")" -eq 0 ] || fail "exit status $(cat "$scratch/installed.status") with the font"
-  ! grep -q -- "$line" "$scratch/installed.err" || fail "the font notice appeared although the font is installed"
-  echo "with the font: exit 0, no notice"
-fi
+run installed FONTCONFIG_FILE="$declared"
+[ "$(cat "$scratch/installed.status")" -eq 0 ] || fail "exit status $(cat "$scratch/installed.status") with the fonts"
+! grep -q -- "fonts" "$scratch/installed.err" || fail "a font notice appeared although the fonts are there"
+echo "with the fonts: exit 0, no notice"
