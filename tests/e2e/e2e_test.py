@@ -15,6 +15,8 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from PIL import Image, ImageChops, ImageStat  # noqa: E402
+
 import xsession as xs  # noqa: E402
 from xsession import BLACK, MAGENTA, PINK, RED, is_dark  # noqa: E402
 
@@ -54,6 +56,20 @@ def centre(rect):
     return (max(l, 0) + (l + w)) // 2, t + h // 2
 
 
+def filled_markers(view):
+    """The markers drawn as a filled square: red all through their middle."""
+    filled = set()
+    for name, rect in MARKERS.items():
+        box = view.bbox(rect, RED)
+        if box is None:
+            continue
+        cx, cy = int(box[0] + box[2]) // 2, int(box[1] + box[3]) // 2
+        middle = (cx - 2, cy - 2, 5, 5)
+        if view.filled(middle, RED):
+            filled.add(name)
+    return filled
+
+
 class MainWindowDriver:
     """The main window of a running session, in client coordinates."""
 
@@ -77,18 +93,7 @@ class MainWindowDriver:
         self.s.click(*self.screen_point(*centre(rect)))
 
     def filled_markers(self, view=None):
-        """The markers drawn as a filled square: red all through their middle."""
-        view = view or self.view()
-        filled = set()
-        for name, rect in MARKERS.items():
-            box = view.bbox(rect, RED)
-            if box is None:
-                continue
-            cx, cy = int(box[0] + box[2]) // 2, int(box[1] + box[3]) // 2
-            middle = (cx - 2, cy - 2, 5, 5)
-            if view.filled(middle, RED):
-                filled.add(name)
-        return filled
+        return filled_markers(view or self.view())
 
     def menu_titles(self):
         """Centres (screen) of the menu bar's titles, left to right."""
@@ -114,6 +119,56 @@ class MainWindowDriver:
         return 0 if box is None else box[2] - box[0]
 
 
+def check_start_look(t, view):
+    """The main window as it first appears, from a screenshot (`t`: the
+    test case). Sizes and counts are in the screen's device pixels, so they
+    grow with the screen's scale."""
+    k = view.scale
+    t.assertTrue(15 * k <= view.menu_h <= 30 * k, f"menu bar {view.menu_h} px high")
+
+    # The photograph fills the client area: light pastel colours, far
+    # from uniform, with the pink and violet hearts.
+    pixels = list(view.client.getdata())
+    lum = [xs.luminance(p) for p in pixels]
+    mean = sum(lum) / len(lum)
+    spread = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
+    colours = len(set(pixels))
+    hearts = sum(1 for r, g, b in pixels if r > g + 25 and b > g + 15) / len(pixels)
+    t.assertGreater(mean, 170, "the background is not a light picture")
+    t.assertGreater(spread, 15, "the background is (nearly) uniform")
+    t.assertGreater(colours, 5000, "too few colours for a photograph")
+    t.assertGreater(hearts, 0.05, f"only {hearts:.1%} pink/violet pixels")
+    # Its top-left corner is in the client area's top-left corner: the
+    # first client row is already photograph (checked by menu_bar_height)
+    # and so is the last one.
+    last = view.client.crop((0, view.client.height - 1, view.client.width, view.client.height))
+    t.assertGreater(len(set(last.getdata())), 20, "the last client row is not photograph")
+
+    # The roll button: red bold caption with a black shadow 2 px below right.
+    red = view.bbox(ROLL, RED)
+    shadow = view.bbox(ROLL, is_dark)
+    t.assertIsNotNone(red, "no red caption on the roll button")
+    t.assertGreater(view.count(ROLL, RED), 150 * k * k)
+    t.assertIsNotNone(shadow, "no shadow under the roll caption")
+    t.assertEqual((shadow[2] - red[2], shadow[3] - red[3]), (2, 2), (red, shadow))
+    # Three 24 px characters, centred in the button.
+    t.assertAlmostEqual(red[2] - red[0], 72, delta=6)
+    t.assertAlmostEqual((red[0] + red[2]) / 2, ROLL[0] + ROLL[2] / 2, delta=3)
+
+    for caption, rect in CAPTIONS.items():
+        t.assertGreater(view.count(rect, PINK), 20 * k * k, f"pink caption {caption}")
+    for name, rect in MARKERS.items():
+        t.assertGreater(view.count(rect, RED), 15 * k * k, f"marker {name} not drawn")
+    t.assertEqual(filled_markers(view), set(), "a kind is chosen at start")
+    for label, rect in (("blog link", BLOG), ("forum link", FORUM)):
+        t.assertGreater(view.count(rect, RED), 80 * k * k, f"red {label}")
+    t.assertGreater(view.count(HINT, MAGENTA), 150 * k * k, "magenta hint line")
+    logo = view.pixels(LOGO)
+    t.assertGreater(sum(1 for p in logo if min(p) > 230) / len(logo), 0.5,
+                 "the logo's white ground is missing")
+    t.assertEqual(view.count(RESULTS, RED), 0, "a result is shown at start")
+
+
 def require_tools():
     missing = [t for t in ("Xvfb", "xdotool", "import", "xprop") if shutil.which(t) is None]
     if missing:
@@ -136,51 +191,7 @@ class StartTest(unittest.TestCase):
             self.assertEqual([w.title for w in s.windows()], [xs.MAIN_TITLE])
 
             d = MainWindowDriver(s, main)
-            view = d.view()
-            self.assertTrue(15 <= view.menu_h <= 30, f"menu bar {view.menu_h} px high")
-
-            # The photograph fills the client area: light pastel colours, far
-            # from uniform, with the pink and violet hearts.
-            pixels = list(view.client.getdata())
-            lum = [xs.luminance(p) for p in pixels]
-            mean = sum(lum) / len(lum)
-            spread = (sum((v - mean) ** 2 for v in lum) / len(lum)) ** 0.5
-            colours = len(set(pixels))
-            hearts = sum(1 for r, g, b in pixels if r > g + 25 and b > g + 15) / len(pixels)
-            self.assertGreater(mean, 170, "the background is not a light picture")
-            self.assertGreater(spread, 15, "the background is (nearly) uniform")
-            self.assertGreater(colours, 5000, "too few colours for a photograph")
-            self.assertGreater(hearts, 0.05, f"only {hearts:.1%} pink/violet pixels")
-            # Its top-left corner is in the client area's top-left corner: the
-            # first client row is already photograph (checked by menu_bar_height)
-            # and so is the last one.
-            last = view.client.crop((0, view.client.height - 1, view.client.width, view.client.height))
-            self.assertGreater(len(set(last.getdata())), 20, "the last client row is not photograph")
-
-            # The roll button: red bold caption with a black shadow 2 px below right.
-            red = view.bbox(ROLL, RED)
-            shadow = view.bbox(ROLL, is_dark)
-            self.assertIsNotNone(red, "no red caption on the roll button")
-            self.assertGreater(view.count(ROLL, RED), 150)
-            self.assertIsNotNone(shadow, "no shadow under the roll caption")
-            self.assertEqual((shadow[2] - red[2], shadow[3] - red[3]), (2, 2), (red, shadow))
-            # Three 24 px characters, centred in the button.
-            self.assertAlmostEqual(red[2] - red[0], 72, delta=6)
-            self.assertAlmostEqual((red[0] + red[2]) / 2, ROLL[0] + ROLL[2] / 2, delta=3)
-
-            for caption, rect in CAPTIONS.items():
-                self.assertGreater(view.count(rect, PINK), 20, f"pink caption {caption}")
-            for name, rect in MARKERS.items():
-                self.assertGreater(view.count(rect, RED), 15, f"marker {name} not drawn")
-            self.assertEqual(d.filled_markers(view), set(), "a kind is chosen at start")
-            for label, rect in (("blog link", BLOG), ("forum link", FORUM)):
-                self.assertGreater(view.count(rect, RED), 80, f"red {label}")
-            self.assertGreater(view.count(HINT, MAGENTA), 150, "magenta hint line")
-            logo = view.pixels(LOGO)
-            self.assertGreater(sum(1 for p in logo if min(p) > 230) / len(logo), 0.5,
-                               "the logo's white ground is missing")
-            self.assertEqual(view.count(RESULTS, RED), 0, "a result is shown at start")
-
+            check_start_look(self, d.view())
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
             self.assertEqual(s.stderr_text(), "", "the program wrote to stderr")
@@ -330,6 +341,110 @@ class PlayTest(unittest.TestCase):
             return (sum(1 for p in px if min(p) > 240) / len(px) > 0.5
                     and sum(1 for p in px if max(p) < 100) > 500)
         xs.wait_until(f"the text of {window.title}", text_shown)
+
+
+def pixel_difference(a, b):
+    """Mean absolute difference of two equally sized images, per channel."""
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+# Rows of handwriting and satin that no label covers (client coordinates).
+PLAIN_PHOTO = (0, 165, 371, 40)
+
+
+class ScaledScreenTest(unittest.TestCase):
+    """A 2x screen, set by the toolkit's scale factor or, as desktops do, by
+    Xft.dpi: the window is twice the size and drawn at the screen's pixels,
+    not blown up from a 1x picture."""
+
+    @classmethod
+    def setUpClass(cls):
+        with xs.Session() as s:
+            d = MainWindowDriver(s, s.start())
+            view = d.view()
+            cls.caption_pixels = {c: view.count(r, PINK) for c, r in CAPTIONS.items()}
+
+    def test_scale_factor(self):
+        self.check_scaled(extra_env={"QT_SCALE_FACTOR": "2"})
+
+    def test_xft_dpi(self):
+        self.check_scaled(resources="Xft.dpi: 192\n")
+
+    def check_scaled(self, **session):
+        with xs.Session(**session) as s:
+            main = s.start()
+            self.assertEqual((main.w, main.h), tuple(2 * v for v in xs.client_size(*xs.MAIN_OUTER)))
+            d = MainWindowDriver(s, main, scale=2)
+            view = d.view()
+            check_start_look(self, view)
+            # The kind captions keep their bold: four times the 1x strokes'
+            # pixels, less what smoothing adds to small text's edges (a 1x
+            # picture blown up, or a font emboldened for 12 px and drawn at
+            # 24, gives under 2.5 times).
+            for caption, rect in CAPTIONS.items():
+                ratio = view.count(rect, PINK) / self.caption_pixels[caption]
+                self.assertGreater(ratio, 2.9, f"{caption}: {ratio:.2f} times the 1x pixels")
+            # The photograph is decoded and smoothed for the device pixels: it
+            # matches the photograph scaled straight to them far better than
+            # one scaled to the 1x size and enlarged.
+            box = view.device(PLAIN_PHOTO)
+            shot = view.client.crop(box)
+            sharp = xs.photograph(view.client.size).crop(box)
+            logical = (round(view.client.width / 2), round(view.client.height / 2))
+            enlarged = xs.photograph(logical).resize(view.client.size, Image.BILINEAR).crop(box)
+            near, far = pixel_difference(shot, sharp), pixel_difference(shot, enlarged)
+            self.assertLess(2 * near, far, f"the photograph looks enlarged ({near:.2f}, {far:.2f})")
+
+            # The game plays at this scale: clicks land on the right controls.
+            d.click(MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            d.click(ROLL)
+            box = xs.wait_until("a result", lambda: d.view().bbox(RESULTS, RED))
+            self.assertAlmostEqual((box[0] + box[2]) / 2, SHOW3[0] + SHOW3[2] / 2, delta=4)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+class ScreenDepthTest(unittest.TestCase):
+    """On a 16-bit screen the labels look as on a 24-bit one, and the
+    pictures are scaled by plain pixel dropping."""
+
+    LABELS = ([(c, r, PINK) for c, r in CAPTIONS.items()]
+              + [(m, r, RED) for m, r in MARKERS.items()]
+              + [("blog link", BLOG, RED), ("forum link", FORUM, RED), ("roll", ROLL, RED),
+                 ("hint", HINT, MAGENTA)])
+
+    def shot_at(self, depth):
+        with xs.Session(depth=depth) as s:
+            main = s.start()
+            d = MainWindowDriver(s, main)
+            d.click(MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            view = d.view()
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+            return view
+
+    def test_16_bit_screen(self):
+        deep, shallow = self.shot_at(24), self.shot_at(16)
+        self.assertEqual(filled_markers(shallow), {"家务"})
+        for name, rect, colour in self.LABELS:
+            with self.subTest(label=name):
+                a, b = deep.mask(rect, colour), shallow.mask(rect, colour)
+                self.assertGreater(len(a), 0)
+                overlap = len(a & b) / len(a | b)
+                self.assertGreater(overlap, 0.85, f"{name}: {len(a)} vs {len(b)} pixels, "
+                                                  f"{overlap:.0%} in common")
+        # Pixel dropping from libjpeg's half-size decode, not smoothing.
+        source = Image.open(xs.photograph_path()).convert("RGB")
+        box = shallow.device(PLAIN_PHOTO)
+        dropped = source.resize((512, 384), Image.BOX).resize(shallow.client.size, Image.NEAREST)
+        smooth = xs.photograph(shallow.client.size)
+        for view, wanted, other, what in ((shallow, dropped, smooth, "16-bit: pixel dropping"),
+                                         (deep, smooth, dropped, "24-bit: smoothing")):
+            shot = view.client.crop(box)
+            self.assertLess(pixel_difference(shot, wanted.crop(box)),
+                            pixel_difference(shot, other.crop(box)), what)
 
 
 class CloseTest(unittest.TestCase):

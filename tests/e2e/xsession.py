@@ -20,7 +20,7 @@ import subprocess
 import tempfile
 import time
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageStat
 
 SCREEN_W, SCREEN_H = 1024, 768
 STEP_TIMEOUT = 10  # seconds for any one external command or wait
@@ -404,14 +404,31 @@ class Session:
 # ---- reading the main window from a screenshot ----
 
 def menu_bar_height(shot):
-    """Rows from the top that are one flat colour across the menu bar's empty
-    right half; the photograph below never is."""
+    """The rows above the photograph: first guessed as the rows that are one
+    flat colour across the menu bar's empty right half (the photograph below
+    never is), then settled as the offset at which the screenshot's top rows
+    match the photograph's (a menu bar drawn at a scale can end in a few
+    shaded rows)."""
     w = shot.width
+    guess = shot.height
     for y in range(shot.height):
         lo, hi = zip(*shot.crop((w // 2, y, w, y + 1)).getextrema())
         if max(h - l for l, h in zip(lo, hi)) > 2:
-            return y
-    return shot.height
+            guess = y
+            break
+    if guess >= shot.height // 2:
+        return guess
+    best, best_diff = guess, None
+    for m in range(max(0, guess - 2), min(shot.height // 2, guess + 12)):
+        # Rows of handwriting that no label covers, 58 % down the client area.
+        h = shot.height - m
+        y = int(h * 0.58)
+        strip = shot.crop((0, m + y, w, m + y + h // 30))
+        photo = photograph((w, h)).crop((0, y, w, y + h // 30))
+        diff = sum(ImageStat.Stat(ImageChops.difference(strip, photo)).mean)
+        if best_diff is None or diff < best_diff:
+            best, best_diff = m, diff
+    return best
 
 
 class MainView:
@@ -476,13 +493,16 @@ class MainView:
 _PHOTOS = {}
 
 
+def photograph_path():
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                        "resources", "background.jpg")
+
+
 def photograph(size):
     """The game's background photograph as the window draws it: stretched
     to `size` (device pixels) with smoothing."""
     if size not in _PHOTOS:
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                            "resources", "background.jpg")
-        with Image.open(path) as im:
+        with Image.open(photograph_path()) as im:
             _PHOTOS[size] = im.convert("RGB").resize(size, Image.BICUBIC)
     return _PHOTOS[size]
 

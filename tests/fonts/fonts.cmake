@@ -56,3 +56,22 @@ ${font_rules}</fontconfig>
 ")
 
 set(TEST_FONT_ENVIRONMENT "FONTCONFIG_FILE=${TEST_FONTCONFIG_FILE};LC_ALL=C.UTF-8")
+
+# The same fonts with fontconfig's generic families pointed at the Song face
+# first, as on a machine whose own preferences put another CJK face (say one
+# with Japanese glyph forms) before ours: the game must not follow them.
+set(TEST_FONTCONFIG_OTHER_PREFERRED ${font_root}/other-preferred.conf)
+file(WRITE ${TEST_FONTCONFIG_OTHER_PREFERRED}
+"<?xml version=\"1.0\"?>
+<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">
+<!-- Made by tests/fonts/fonts.cmake; do not edit. -->
+<fontconfig>
+  <include>${TEST_FONTCONFIG_FILE}</include>
+  <alias binding=\"strong\"><family>sans-serif</family><prefer><family>AR PL UMing CN</family></prefer></alias>
+  <alias binding=\"strong\"><family>Sans Serif</family><prefer><family>AR PL UMing CN</family></prefer></alias>
+  <alias binding=\"strong\"><family>serif</family><prefer><family>AR PL UMing CN</family></prefer></alias>
+  <match target=\"pattern\">
+    <edit name=\"family\" mode=\"append\" binding=\"strong\"><string>AR PL UMing CN</string></edit>
+  </match>
+</fontconfig>
+")
