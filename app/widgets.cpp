@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -43,15 +44,29 @@ QFont ToQFont(const std::optional<Font>& font) {
 }
 
 QImage LoadPicture(const std::string& resourcePath, QSize cover) {
-  QFile file(QString::fromStdString(resourcePath));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  auto picture = DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size()), cover.width(), cover.height());
+  // The compressed bytes are read where the resource lies (compiled into the
+  // program, uncompressed), and the decoded pixels become the image's own
+  // buffer: the start-up's peak memory holds no second copy of either.
+  QResource resource(QString::fromStdString(resourcePath));
+  QByteArray owned;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    data = resource.data();
+    size = static_cast<std::size_t>(resource.size());
+  } else {
+    QFile file(QString::fromStdString(resourcePath));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    owned = file.readAll();
+    data = reinterpret_cast<const std::uint8_t*>(owned.constData());
+    size = static_cast<std::size_t>(owned.size());
+  }
+  auto picture = DecodeJpeg(data, size, cover.width(), cover.height());
   if (!picture) return {};
-  QImage image(picture->pixels.data(), picture->width, picture->height, picture->width * 4,
-               QImage::Format_RGB32);
-  return image.copy();  // detach from the decoder's buffer
+  auto* pixels = new std::vector<std::uint8_t>(std::move(picture->pixels));
+  return QImage(
+      pixels->data(), picture->width, picture->height, picture->width * 4, QImage::Format_RGB32,
+      [](void* buffer) { delete static_cast<std::vector<std::uint8_t>*>(buffer); }, pixels);
 }
 
 Qt::TransformationMode ScalingMode() {
@@ -277,7 +292,8 @@ const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size
                      static_cast<int>(std::ceil(size.height() * ratio)));
   const QImage image = LoadPicture(resourcePath, device);
   if (image.isNull()) return pixmap_;
-  pixmap_ = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, ScalingMode()));
+  pixmap_ = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, ScalingMode()),
+                               Qt::NoFormatConversion);
   pixmap_.setDevicePixelRatio(ratio);
   return pixmap_;
 }

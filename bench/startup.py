@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of the game under a real X server.
 
-Usage: bench/startup.py BUILD_DIR [RUNS]
+Usage: bench/startup.py BUILD_DIR [RUNS] [SCALE]
 
 Starts a private Xvfb, then runs bench/startup_game (the game with a
 first-paint watch) and bench/startup_minimal (one QLabel of the game's client
@@ -9,6 +9,11 @@ size, 371 x 303) alternately RUNS times each (default 15) after one unmeasured
 warm-up run of each, and prints for both the median time from process start
 to the first complete paint and the median peak resident memory (the
 children's maximum RSS from wait4), with the ratio and the difference.
+
+SCALE (default 1) is the screen's scale factor, given to both programs as
+QT_SCALE_FACTOR. Both draw with the game's declared fonts only: the
+fontconfig set-up the build makes for the tests (BUILD_DIR/test-fonts), so
+other fonts on the machine change no figure.
 
 Then the idle figure: the shipped program (BUILD_DIR/dorvessa) and the
 minimal program are started, left untouched for 10 s once their windows are
@@ -49,10 +54,14 @@ def start_xvfb(workdir):
     return proc, ":" + number
 
 
+SETTINGS = {}  # QT_SCALE_FACTOR and FONTCONFIG_FILE for every program started
+
+
 def environment(display, **extra):
     env = {k: v for k, v in os.environ.items()
            if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "BENCH_AFTER_PAINT")}
     env["DISPLAY"] = display
+    env.update(SETTINGS)
     env.update(extra)
     return env
 
@@ -112,6 +121,11 @@ def main():
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    scale = sys.argv[3] if len(sys.argv) > 3 else "1"
+    fonts = os.path.join(build, "test-fonts", "fonts.conf")
+    if not os.path.exists(fonts):
+        sys.exit(f"startup.py: {fonts} is missing; configure with tests on (the default)")
+    SETTINGS.update(QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=fonts)
     game = os.path.join(build, "bench", "startup_game")
     minimal = os.path.join(build, "bench", "startup_minimal")
     shipped = os.path.join(build, "dorvessa")
@@ -140,7 +154,7 @@ def main():
 
     gm, mm = statistics.median(g_ms), statistics.median(m_ms)
     gk, mk = statistics.median(g_kib), statistics.median(m_kib)
-    print(f"Xvfb 1024x768x24, {runs} runs each, alternating, after one warm-up run each")
+    print(f"Xvfb 1024x768x24, scale {scale}, {runs} runs each, alternating, after one warm-up run each")
     print(f"{'':28} {'game':>10} {'minimal':>10}")
     print(f"{'first paint, median (ms)':28} {gm:10.1f} {mm:10.1f}")
     print(f"{'first paint, min..max (ms)':28} {min(g_ms):4.0f}..{max(g_ms):<5.0f} {min(m_ms):4.0f}..{max(m_ms):<5.0f}")

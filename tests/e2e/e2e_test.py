@@ -276,9 +276,8 @@ class PlayTest(unittest.TestCase):
             s.click(usage.x + lx, usage.y + ly)
             xs.wait_until("the feedback address", lambda: s.opened_addresses()[-1:] == [FEEDBACK_ADDRESS])
             s.move(5, 5)
-            xs.wait_until("the link in its opened colour", lambda: sum(
-                1 for r, g, b in s.screenshot(usage).crop(rect_box(FEEDBACK_LINK)).getdata()
-                if 100 <= r <= 160 and g < 40 and b < 40) > 20)
+            xs.wait_until("the link in its opened colour", lambda: xs.link_colour(
+                s.screenshot(usage).crop(rect_box(FEEDBACK_LINK))) == xs.LINK_OPENED)
             s.close(main)
             time.sleep(0.5)
             self.assertTrue(s.running(), "the main window closed while 使用说明 was open")

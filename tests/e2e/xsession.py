@@ -540,6 +540,29 @@ def shows(p, background, colour, candidates=LABEL_COLOURS, cover=0.4, tolerance=
     return best == colour
 
 
+# The feedback link's colours: normal, under the pointer, opened.
+LINK_NORMAL = (0, 0, 255)
+LINK_OVER = (49, 106, 197)
+LINK_OPENED = (128, 0, 0)
+LINK_COLOURS = (LINK_NORMAL, LINK_OVER, LINK_OPENED)
+
+
+def link_colour(image):
+    """The colour a link's caption shows in `image` (the link's rectangle,
+    filled with its face colour, which its top-left pixel shows): the one of
+    LINK_COLOURS that most of the caption's pixels show, or None when no
+    caption is seen."""
+    background = image.getpixel((0, 0))
+    counts = {c: 0 for c in LINK_COLOURS}
+    for p in image.getdata():
+        for c in LINK_COLOURS:
+            if shows(p, background, c, LINK_COLOURS):
+                counts[c] += 1
+    best = max(counts, key=counts.get)
+    others = sum(counts.values()) - counts[best]
+    return best if counts[best] >= 20 and others * 10 <= counts[best] else None
+
+
 def is_dark(p):
     return max(p) <= 60
 
