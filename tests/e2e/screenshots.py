@@ -2,9 +2,10 @@
 
   /usr/bin/python3 tests/e2e/screenshots.py build/dorvessa docs
 
-writes main-window.png (the main window just after start) and roll.png
-(after choosing the chores dice and rolling), each cropped to the X window
-(menu bar and client area; there is no window manager to draw a frame).
+writes main-window.png (the main window just after start), roll.png (after
+choosing the chores dice and rolling), usage-window.png and notes-window.png
+(the two information windows as they open), each cropped to the X window
+(there is no window manager to draw a frame).
 """
 
 import os
@@ -32,6 +33,17 @@ def main(program, out_dir):
         xs.wait_until("a result", lambda: d.view().count(RESULTS, xs.RED) > 30)
         s.move(5, 5)
         s.screenshot(main_window).save(os.path.join(out_dir, "roll.png"), optimize=True)
+
+        for item, title, name in ((1, "使用说明", "usage-window.png"),
+                                  (0, "更新说明", "notes-window.png")):
+            d.choose_menu(1, item)
+            window = s.wait_window(title)
+            s.move(5, 5)
+            xs.wait_until(f"the text of {title}", lambda: sum(
+                1 for p in s.screenshot(window).getdata() if max(p) < 100) > 500)
+            s.screenshot(window).save(os.path.join(out_dir, name), optimize=True)
+            s.key(window, "Escape")
+            s.wait_gone(title)
 
         s.key(main_window, "Escape")
         status = s.wait_exit()
