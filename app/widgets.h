@@ -84,6 +84,7 @@ class PictureWidget : public QWidget {
 class HyperlinkWidget : public QWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
+  void SetCaption(const QString& caption) { caption_ = caption; }
   bool Opened() const { return opened_; }
   bool Hovered() const { return hovered_; }
   QColor CurrentColour() const;
@@ -115,7 +116,6 @@ class EditWidget : public QPlainTextEdit {
 class ClientArea : public QWidget {
  public:
   ClientArea(QWidget* parent, const WindowDef& def, QSize size);
-  const QPixmap& Background() const { return background_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -144,9 +144,5 @@ class TopLevel : public QWidget {
   ClientArea* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
 };
-
-// Test access to the widgets behind a live window.
-TopLevel* TopLevelOf(Window& window);
-QWidget* ControlWidget(Window& window, std::string_view name);
 
 }  // namespace frame

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "dice/dice.h"
 #include "fatal_box.h"
-#include "test_util.h"
+#include "fixtures.h"
+#include "main_window_points.h"
 #include "ui/main/main_window.h"
 
 using frame::ControlDef;
@@ -131,7 +131,7 @@ const WindowDef& HidesInCreated() {
   static const WindowDef def = Board("HidesInCreated", [](WindowDef& d) {
     d.handlers[0].run = [](Window& w, const EventArgs&) {
       Log().push_back(std::string("created, window visible ") +
-                      (frame::TopLevelOf(w)->isVisible() ? "yes" : "no"));
+                      (testutil::TopLevelOf(w)->isVisible() ? "yes" : "no"));
       w["H"].SetVisible(false);
     };
   });
@@ -144,7 +144,7 @@ const WindowDef& DestroysItself() {
                       {"A", Event::LeftPressed, [](Window& w, const EventArgs&) {
                          frame::RequestDestroy(w);
                          const bool found = frame::FindWindow(DestroysItself()) == &w;
-                         const bool shown = frame::TopLevelOf(w) && frame::TopLevelOf(w)->isVisible();
+                         const bool shown = testutil::TopLevelOf(w) && testutil::TopLevelOf(w)->isVisible();
                          Log().push_back(std::string("after request: ") + (found ? "loaded" : "gone") +
                                          (shown ? ", shown" : ", not shown"));
                        }});
@@ -200,17 +200,13 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log().clear();
-    frame::shell::SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
-      launches.push_back(program + (args.empty() ? "" : " " + args.front()));
-      return true;
-    });
+    testutil::FakeLauncher::Get().Reset();
   }
   void TearDown() override {
     for (const WindowDef* def : AllTestWindows())
       if (Window* w = frame::FindWindow(*def)) frame::RequestDestroy(*w);
     TakeMessages();
     for (const WindowDef* def : AllTestWindows()) EXPECT_EQ(frame::FindWindow(*def), nullptr) << def->name;
-    frame::shell::SetLauncher({});
     dice::diceKind = dice::None;
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a test left the button down";
   }
@@ -222,9 +218,9 @@ class FrameTest : public ::testing::Test {
     if (w == nullptr) throw std::runtime_error("not loaded: " + def.name);
     return *w;
   }
-  static frame::TopLevel* Top(Window& w) { return frame::TopLevelOf(w); }
+  static frame::TopLevel* Top(Window& w) { return testutil::TopLevelOf(w); }
 
-  std::vector<std::string> launches;
+  std::vector<testutil::Launch>& launches = testutil::FakeLauncher::Get().launches;
 };
 
 // ---- Loading ----
@@ -306,7 +302,7 @@ TEST_F(FrameTest, CreatedRunsBeforeTheFirstShow) {
   EXPECT_EQ(Log(), std::vector<std::string>{"created, window visible no"});
   EXPECT_TRUE(Top(w)->isVisible());
   EXPECT_FALSE(w["H"].Visible());
-  EXPECT_FALSE(frame::ControlWidget(w, "H")->isVisible());
+  EXPECT_FALSE(testutil::ControlWidget(w, "H")->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "H"), 0) << "H was on screen";
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "A"), 1);
 }
@@ -411,12 +407,12 @@ TEST_P(ModalClose, DisablesTheOthersUntilClosedAndReturnsAfterward) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalClose,
     ::testing::Values(
-        CloseWay{"close", [](Window& w) { frame::TopLevelOf(w)->close(); }, true},
+        CloseWay{"close", [](Window& w) { testutil::TopLevelOf(w)->close(); }, true},
         CloseWay{"Esc", [](Window& w) { QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape); },
                  true},
         CloseWay{"EscInEditBox",
                  [](Window& w) {
-                   frame::ControlWidget(w, "E")->setFocus();
+                   testutil::ControlWidget(w, "E")->setFocus();
                    QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape);
                  },
                  true},
@@ -440,11 +436,11 @@ TEST_F(FrameTest, NestedModalWindowsGiveBackWhatEachDisabled) {
     state("in Modal1");
     QTimer::singleShot(0, [&] {
       state("in Modal2");
-      frame::TopLevelOf(*frame::FindWindow(Modal2()))->close();
+      testutil::TopLevelOf(*frame::FindWindow(Modal2()))->close();
     });
     EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true));
     state("after Modal2");
-    frame::TopLevelOf(*frame::FindWindow(Modal1()))->close();
+    testutil::TopLevelOf(*frame::FindWindow(Modal1()))->close();
   });
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
   state("after Modal1");
@@ -513,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 QPoint ClientOnScreen(Window& w) { return testutil::Client(w)->mapToGlobal(QPoint(0, 0)); }
 int MenuBarHeight(Window& w) {
-  QMenuBar* bar = frame::TopLevelOf(w)->MenuBar();
+  QMenuBar* bar = testutil::TopLevelOf(w)->MenuBar();
   return bar == nullptr ? 0 : bar->height();
 }
 
@@ -643,7 +639,7 @@ TEST_P(Esc, ClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo) {
   Window& w = Load(*c.def());
   QPointer<frame::TopLevel> top = Top(w);
   if (c.inEditBox) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(frame::ControlWidget(w, "E"));
+    auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     TakeMessages();
@@ -699,30 +695,12 @@ TEST_F(FrameTest, MessageBoxesBlockEveryWindowWhileUp) {
 
 // ---- Fatal errors ----
 
-struct FatalText {
-  const char* message;
-  int code;
-  const char* text;
-};
-
-TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
-  const FatalText cases[] = {
-      {"出错", 7, "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"},
-      {"出错", 0, "运行时出错!\r\n\r\n错误信息：出错\r\n"},
-      {"", 3, "运行时出错!\r\n\r\n错误代码：3\r\n\r\n"},
-      {"", 0, "运行时出错!\r\n\r\n"},
-      {"", -2, "运行时出错!\r\n\r\n错误代码：-2\r\n\r\n"},
-  };
-  for (const FatalText& c : cases)
-    EXPECT_EQ(frame::FatalErrorText(Gb(c.message), c.code), Gb(c.text)) << c.message << " " << c.code;
-}
-
 using FrameDeathTest = FrameTest;
 
 // While the box is up the windows stay but no handler runs; once it is
 // answered every window goes and the process ends with status -1.
 void FatalWithWindowUp(Window& w, const std::function<void()>& raise) {
-  QObject::connect(frame::TopLevelOf(w), &QObject::destroyed, [] {
+  QObject::connect(testutil::TopLevelOf(w), &QObject::destroyed, [] {
     bool boxUp = false;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible()) boxUp = true;
@@ -733,7 +711,7 @@ void FatalWithWindowUp(Window& w, const std::function<void()>& raise) {
     const std::size_t before = Log().size();
     testutil::Click(w, {105, 15});
     std::fprintf(stderr, "\n[during box: window %s, handlers run %zu]\n",
-                 frame::TopLevelOf(w)->isVisible() ? "shown" : "hidden", Log().size() - before);
+                 testutil::TopLevelOf(w)->isVisible() ? "shown" : "hidden", Log().size() - before);
     std::fflush(stderr);
   });
 }
@@ -778,12 +756,12 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   TakeMessages();
   EXPECT_TRUE(Top(w)->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "透明显示3"), 0);
-  EXPECT_FALSE(frame::ControlWidget(w, "透明显示3")->isVisible());
-  EXPECT_TRUE(frame::ControlWidget(w, "透明显示1")->isVisible());
+  EXPECT_FALSE(testutil::ControlWidget(w, "透明显示3")->isVisible());
+  EXPECT_TRUE(testutil::ControlWidget(w, "透明显示1")->isVisible());
   for (const dice::StoredList& list : dice::StoredLists()) {
     const std::string box(list.control);
     EXPECT_FALSE(w[box].Visible()) << box;
-    EXPECT_FALSE(frame::ControlWidget(w, box)->isVisible()) << box;
+    EXPECT_FALSE(testutil::ControlWidget(w, box)->isVisible()) << box;
     EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), box), 0) << box;
     EXPECT_EQ(w[box].Text(), dice::StoredListText(box)) << box;
   }
@@ -795,36 +773,35 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
             QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
 }
 
-struct Stacking {
-  QPoint at;
-  const char* receiver;
-  int kindAfter;
-};
-void PrintTo(const Stacking& c, std::ostream* os) { *os << "(" << c.at.x() << "," << c.at.y() << ")"; }
-
-class MainWindowStacking : public MainWindowLayout, public ::testing::WithParamInterface<Stacking> {};
+class MainWindowStacking : public MainWindowLayout,
+                           public ::testing::WithParamInterface<testutil::MainWindowPoint> {};
 
 TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
+  const testutil::MainWindowPoint& c = GetParam();
   Window& w = LoadMain();
   Watcher watcher;
-  testutil::Click(w, GetParam().at);
+  testutil::Click(w, c.at);
   ASSERT_FALSE(watcher.pressed.empty());
-  EXPECT_EQ(watcher.pressed.front(), GetParam().receiver);
-  EXPECT_EQ(dice::diceKind, GetParam().kindAfter);
-  const bool forum = std::string(GetParam().receiver) == "透明标签6";
-  EXPECT_EQ(launches, forum ? std::vector<std::string>{"xdg-open http://52dozo.example.com"}
-                            : std::vector<std::string>{});
+  EXPECT_EQ(watcher.pressed.front(), c.topmost);
+  EXPECT_EQ(dice::diceKind, c.effect == testutil::Effect::Kind ? c.kind : dice::None);
+  std::vector<testutil::Launch> opened;
+  if (c.effect == testutil::Effect::Forum) opened.push_back({"xdg-open", {"http://52dozo.example.com"}});
+  if (c.effect == testutil::Effect::Blog) opened.push_back({"xdg-open", {"http://mibbet.example.com"}});
+  EXPECT_EQ(launches, opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, MainWindowStacking,
-    ::testing::Values(Stacking{{252, 15}, "透明分歧吵架道歉骰子", dice::Quarrel},
-                      Stacking{{169, 15}, "透明标签2", dice::None},
-                      Stacking{{26, 20}, "透明标签1", dice::None},
-                      Stacking{{10, 20}, "透明情趣骰子", dice::Intimate},
-                      Stacking{{280, 250}, "透明标签6", dice::None},  // over the logo
-                      Stacking{{137, 244}, "透明标签6", dice::None},
-                      Stacking{{287, 290}, "透明标签6", dice::None},
-                      Stacking{{300, 260}, "图片框1", dice::None}));
+// Every point with one control on top whatever the kind, but the roll
+// button's (with no kind chosen a press there asks for one).
+std::vector<testutil::MainWindowPoint> StackingPoints() {
+  std::vector<testutil::MainWindowPoint> points;
+  for (const testutil::MainWindowPoint& p : testutil::kMainWindowPoints)
+    if (p.topmost != nullptr && p.effect != testutil::Effect::Roll) points.push_back(p);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MainWindowStacking, ::testing::ValuesIn(StackingPoints()),
+                         [](const ::testing::TestParamInfo<testutil::MainWindowPoint>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace
