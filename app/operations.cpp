@@ -32,9 +32,9 @@ int ShowBox(const GbText& text, int style, const GbText& title) {
   box.setTextFormat(Qt::PlainText);
   if (style & kSystemModal) {
     // Above every window, and no window of the program disabled: the call
-    // still waits for the answer.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // still waits for the answer. (Setting the modality resets the flags.)
     box.setWindowModality(Qt::NonModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
@@ -75,7 +75,7 @@ std::string ReadResource(std::string_view path) {
   const QString name = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly))
-    FatalError(Gb("程序缺少资源 " + std::string(path) + "：" + file.errorString().toStdString()), 0);
+    FatalError(Gb("程序缺少资源 " + std::string(path)), 0);
   return file.readAll().toStdString();
 }
 

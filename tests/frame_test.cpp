@@ -161,10 +161,33 @@ const WindowDef& Thrower() {
   return def;
 }
 
+// With one control of each kind besides the labels: a picture box P and a
+// hyperlink box L.
+const WindowDef& AllKinds() {
+  static const WindowDef def = Board("AllKinds", [](WindowDef& d) {
+    d.controls.push_back(ControlDef{.name = "P",
+                                    .kind = ControlKind::PictureBox,
+                                    .left = 120,
+                                    .top = 60,
+                                    .width = 20,
+                                    .height = 10,
+                                    .picture = ":/pictures/logo.jpg"});
+    d.controls.push_back(ControlDef{.name = "L",
+                                    .kind = ControlKind::HyperlinkBox,
+                                    .left = 10,
+                                    .top = 100,
+                                    .width = 80,
+                                    .height = 16,
+                                    .text = Gb("链接"),
+                                    .address = "example.com"});
+  });
+  return def;
+}
+
 std::vector<const WindowDef*> AllTestWindows() {
   return {&First(),   &Second(),         &Modal1(),         &Modal2(),        &WithMenu(),
           &NoEsc(),   &NoTaskbar(),      &Placed(),         &HidesInCreated(), &DestroysItself(),
-          &Thrower(), &ui::MainWindowDefinition()};
+          &Thrower(), &AllKinds(),       &ui::MainWindowDefinition()};
 }
 
 // Lets posted messages (such as destruction requests) through.
@@ -305,6 +328,103 @@ TEST_F(FrameTest, CreatedRunsBeforeTheFirstShow) {
   EXPECT_FALSE(testutil::ControlWidget(w, "H")->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "H"), 0) << "H was on screen";
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "A"), 1);
+}
+
+// A live window keeps its own copy of its definition and is known by the
+// definition's name.
+TEST_F(FrameTest, AWindowIsKnownByItsDefinitionsNameAndKeepsItsOwnCopy) {
+  Window& w = Load(First());
+  const WindowDef sameName = First();
+  EXPECT_EQ(frame::FindWindow(sameName), &w);
+  EXPECT_EQ(frame::FindWindow("First"), &w);
+  EXPECT_TRUE(frame::LoadWindow(sameName, nullptr, false));
+  EXPECT_EQ(Count("created First"), 1) << "a second window for the same name";
+
+  {
+    const WindowDef passing = Board("Passing");
+    EXPECT_TRUE(frame::LoadWindow(passing, nullptr, false));
+  }
+  Window* passing = frame::FindWindow("Passing");
+  ASSERT_NE(passing, nullptr);
+  EXPECT_EQ(passing->Definition().name, "Passing");
+  EXPECT_EQ(frame::Utf8((*passing)["C"].Text()), "C");
+  testutil::Click(*passing, {110, 15});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "created Passing", "Passing press C 10,5 0",
+                                             "Passing release C 10,5 0"}));
+  frame::RequestDestroy(*passing);
+  TakeMessages();
+  EXPECT_EQ(frame::FindWindow("Passing"), nullptr);
+}
+
+// ---- Controls ----
+
+TEST_F(FrameTest, EachKindHasItsOwnProperties) {
+  Window& w = Load(AllKinds());
+  // Every kind: visible, width and height.
+  for (const char* name : {"A", "E", "P", "L"}) {
+    EXPECT_TRUE(w[name].Visible()) << name;
+    w[name].SetWidth(33);
+    w[name].SetHeight(0);
+    EXPECT_EQ(w[name].Width(), 33) << name;
+    EXPECT_EQ(w[name].Height(), 0) << name;
+    w[name].SetVisible(false);
+    EXPECT_FALSE(w[name].Visible()) << name;
+    EXPECT_TRUE(testutil::ControlWidget(w, name)->isHidden()) << name;
+  }
+  // A label: caption and font size; an edit box: content; a link: caption.
+  w["A"].SetText(Gb("新"));
+  EXPECT_EQ(w["A"].Text(), Gb("新"));
+  w["A"].SetFontSize(12);
+  EXPECT_EQ(w["A"].FontSize(), 12);
+  w["E"].SetText(Gb("甲\r\n乙"));
+  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
+  EXPECT_EQ(w["L"].Text(), Gb("链接"));
+  w["L"].SetText(Gb("另一个"));
+  EXPECT_EQ(w["L"].Text(), Gb("另一个"));
+}
+
+struct LackingCase {
+  const char* control;
+  const char* property;  // as the report names it
+  std::function<void(frame::Control&)> use;
+};
+void PrintTo(const LackingCase& c, std::ostream* os) { *os << c.control << " " << c.property; }
+
+class ControlDeathTest : public FrameTest, public ::testing::WithParamInterface<LackingCase> {};
+
+TEST_P(ControlDeathTest, APropertyTheKindLacksIsFatal) {
+  const LackingCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        Window& w = Load(AllKinds());
+        testutil::AnswerFatalBox([&] { c.use(w[c.control]); });
+      },
+      ::testing::ExitedWithCode(255),
+      testutil::FatalBoxPattern(std::string("窗口 AllKinds 的控件 ") + c.control + " 没有属性 " + c.property, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ControlDeathTest,
+    ::testing::Values(
+        LackingCase{"E", "字体大小", [](frame::Control& c) { c.FontSize(); }},
+        LackingCase{"E", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+        LackingCase{"P", "文本", [](frame::Control& c) { c.Text(); }},
+        LackingCase{"P", "文本", [](frame::Control& c) { c.SetText(Gb("字")); }},
+        LackingCase{"P", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+        LackingCase{"L", "字体大小", [](frame::Control& c) { c.FontSize(); }}),
+    [](const ::testing::TestParamInfo<LackingCase>& info) {
+      return std::to_string(info.index) + "_" + info.param.control;
+    });
+
+using FrameDeathTest = FrameTest;
+
+TEST_F(FrameDeathTest, AnUnknownControlNameIsFatal) {
+  EXPECT_EXIT(
+      {
+        Window& w = Load(First());
+        testutil::AnswerFatalBox([&] { w["Z"].Visible(); });
+      },
+      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern("窗口 First 中没有控件 Z", 0));
 }
 
 // ---- Destruction ----
@@ -693,9 +813,60 @@ TEST_F(FrameTest, MessageBoxesBlockEveryWindowWhileUp) {
   EXPECT_EQ(titled[0].buttons, 1);
 }
 
-// ---- Fatal errors ----
+TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
+  Window& w = Load(First());
+  Log().clear();
+  bool onTop = false;
+  int result = 0;
+  const auto seen = testutil::AnswerBoxes(
+      [&] { result = frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
+      [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        testutil::Click(w, {15, 15});
+      });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, "系统");
+  EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(seen[0].buttons, 1);
+  EXPECT_EQ(seen[0].modality, Qt::NonModal);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(result, frame::kOkButton);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}))
+      << "the window takes input while the box is up";
+}
 
-using FrameDeathTest = FrameTest;
+// What ShowMessageBox returns: OK, also for Esc; no button for a box that
+// went without an answer.
+TEST_F(FrameTest, MessageBoxResultIsTheButtonChosen) {
+  struct Case {
+    const char* name;
+    int style;
+    std::function<void(QMessageBox*)> answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"OK", frame::kOk, [](QMessageBox* b) { b->buttons().front()->click(); }, frame::kOkButton},
+      {"Esc", frame::kOk, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, frame::kOkButton},
+      {"Esc, system-modal", frame::kSystemModal, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+       frame::kOkButton},
+      {"no answer", frame::kOk, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
+      {"no answer, system-modal", frame::kSystemModal, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
+  };
+  for (const Case& c : cases) {
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) c.answer(box);
+    });
+    timer.start();
+    EXPECT_EQ(frame::ShowMessageBox(Gb("问题"), c.style), c.result) << c.name;
+  }
+}
+
+// ---- Fatal errors ----
 
 // While the box is up the windows stay but no handler runs; once it is
 // answered every window goes and the process ends with status -1.

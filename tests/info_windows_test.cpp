@@ -21,6 +21,7 @@
 
 #include "app/resources.h"
 #include "dice/dice.h"
+#include "fatal_box.h"
 #include "fixtures.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
@@ -209,6 +210,12 @@ TEST_P(InfoWindowCase, TextIsStoredByteForByte) {
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(Lines(*shown), c.lines());
   EXPECT_TRUE(*shown == expected) << "the box's content differs from the text byte for byte";
+}
+
+TEST(ReadResourceDeathTest, AResourceThatIsNotBuiltInIsFatal) {
+  EXPECT_EXIT(testutil::AnswerFatalBox([] { frame::ReadResource(":/texts/missing.txt"); }),
+              ::testing::ExitedWithCode(255),
+              testutil::FatalBoxPattern("程序缺少资源 :/texts/missing.txt", 0));
 }
 
 // ---- Window settings and the created handler ----
