@@ -1,7 +1,9 @@
-// The program frame: window definitions, handler tables and the four
-// operations handlers use (load a window, request its destruction, show a
-// message box, report a fatal error). This header is free of toolkit types;
-// the frame itself is built on Qt in app/*.cpp.
+// The program frame: window definitions, handler tables, the live-window
+// interfaces and the four operations handlers use (load a window, request its
+// destruction, show a message box, report a fatal error). This header and the
+// core library behind it (app/core.cpp, app/codepage.cpp) are free of toolkit
+// types; the windows, events and boxes come from the Qt frame (the `frame`
+// library), which installs its box and report functions below at start-up.
 #pragma once
 
 #include <cstdint>
@@ -144,25 +146,48 @@ int Run(int argc, char** argv, const WindowDef& start);
 
 // Loads a definition. False when the owner is not a live window or the
 // window cannot be made. With `modal` it returns after the window has gone.
+// The live window keeps its own copy of the definition; a definition is the
+// same window as another with the same name.
 bool LoadWindow(const WindowDef& def, Window* owner, bool modal);
 
-// The live window of a definition, or null.
-Window* FindWindow(const WindowDef& def);
+// The live window of the definition with that name, or null.
+Window* FindWindow(std::string_view name);
+inline Window* FindWindow(const WindowDef& def) { return FindWindow(def.name); }
 
 // Marks `window` for destruction and returns at once; it goes when the frame
 // next takes its messages.
 void RequestDestroy(Window& window);
 
-// A message box without owner; task-modal unless kSystemModal is given.
-// Without a title the title is "信息：". Returns the button chosen (1: OK).
+// The button ids ShowMessageBox returns.
+enum MessageBoxResult : int { kNoButton = 0, kOkButton = 1 };
+
+// A message box without owner, with a single OK button and an error icon
+// with kIconError. Task-modal (every window of the program disabled while it
+// is up) unless kSystemModal is given: then it stays above every window and
+// disables none. Without a title the title is "信息：". Returns once it is
+// dismissed: kOkButton when OK was chosen (Enter, Esc and the close button
+// choose it too), kNoButton when the box went without an answer.
 int ShowMessageBox(const GbText& text, int style = kOk,
                    const std::optional<GbText>& title = std::nullopt);
 
-// Reports a fatal error in a box and ends the process with status -1.
+// Reports a fatal error and ends the process with status -1: the report's
+// text goes to stderr, then to the installed fatal-error reporter (the Qt
+// frame shows it in a box and returns once the box is dismissed).
 [[noreturn]] void FatalError(const GbText& message, int code);
 
-// The text of the fatal-error box.
+// The text of the fatal-error report.
 GbText FatalErrorText(const GbText& message, int code);
+
+// What shows a message box: text, style and title (already defaulted);
+// returns a MessageBoxResult. Without one, ShowMessageBox is a fatal error:
+// a program that has no toolkit has nowhere to show it.
+using MessageBoxShower = std::function<int(const GbText& text, int style, const GbText& title)>;
+void SetMessageBoxShower(MessageBoxShower shower);
+
+// What shows the fatal-error report (its full text) before the process ends.
+// Without one the report goes to stderr only.
+using FatalReporter = std::function<void(const GbText& text)>;
+void SetFatalReporter(FatalReporter reporter);
 
 // An allocation of the program's own that failed, with the size it asked for.
 // The frame turns it into the fatal error "分配 n 字节内存失败!".
@@ -171,9 +196,6 @@ struct AllocationFailure : std::bad_alloc {
   const char* what() const noexcept override { return "allocation failed"; }
   std::size_t bytes;
 };
-
-// The bytes of a resource built into the program (":/texts/usage.txt").
-std::string ReadResource(std::string_view path);
 
 // The system's milliseconds since start-up, 32 bits, wrapping.
 std::uint32_t TickCount();

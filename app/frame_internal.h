@@ -1,11 +1,15 @@
-// The frame's record of live windows. Internal to app/ and tests.
+// The Qt frame's records of live windows and controls and the state the
+// frame's parts share. Internal to app/ (and read by the tests' support code).
 #pragma once
 
+#include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,13 +18,15 @@
 
 namespace frame {
 
-class ControlImpl;
+class ControlBase;
 
-// One live window: its widgets, its controls by name and the state the
-// frame keeps for destruction and modal loading.
+// One live window: its own copy of the definition, its widgets, its controls
+// by name and the state the frame keeps for destruction and modal loading.
 class LoadedWindow final : public Window {
  public:
-  explicit LoadedWindow(const WindowDef& def) : def_(def) {}
+  explicit LoadedWindow(WindowDef def) : def_(std::move(def)) {}
+  LoadedWindow(const LoadedWindow&) = delete;
+  LoadedWindow& operator=(const LoadedWindow&) = delete;
   ~LoadedWindow() override;
 
   const WindowDef& Definition() const override { return def_; }
@@ -28,10 +34,13 @@ class LoadedWindow final : public Window {
   int Width() const override { return def_.width; }
   int Height() const override { return def_.height; }
 
-  ControlImpl* Find(std::string_view name);
+  // The control with that name, or null.
+  ControlBase* Find(std::string_view name);
 
-  TopLevel* top = nullptr;  // owned by Qt; null once destroyed
-  std::vector<std::unique_ptr<ControlImpl>> controls;
+  // The window's widget. The frame deletes it when it destroys the window
+  // (or, failing that, this record does); null once destroyed.
+  TopLevel* top = nullptr;
+  std::vector<std::unique_ptr<ControlBase>> controls;
   bool destroyPending = false;
   bool modal = false;
   bool alive = true;
@@ -40,41 +49,96 @@ class LoadedWindow final : public Window {
   std::vector<std::pair<QPointer<QWidget>, bool>> disabledWindows;
 
  private:
-  const WindowDef& def_;
+  const WindowDef def_;  // the widgets refer to its control definitions
 };
 
-// A control of a live window: the widget and its definition.
-class ControlImpl final : public Control {
+// A control of a live window. Every kind has the visible flag, a width and a
+// height; each kind's class adds the properties it has (a label: caption and
+// font size; an edit box: content; a hyperlink box: caption). Asking a kind
+// for a property it lacks is a fatal error.
+class ControlBase : public Control {
  public:
-  ControlImpl(const ControlDef& def, QWidget* widget) : def_(def), widget_(widget) {}
+  ControlBase(const std::string& windowName, const ControlDef& def, QWidget* widget)
+      : windowName_(windowName), def_(def), widget_(widget) {}
   const ControlDef& Definition() const { return def_; }
   QWidget* Widget() const { return widget_; }
 
-  GbText Text() const override;
-  void SetText(const GbText& text) override;
+  GbText Text() const override { Lacks("文本"); }
+  void SetText(const GbText&) override { Lacks("文本"); }
   bool Visible() const override;
   void SetVisible(bool visible) override;
   int Width() const override;
   void SetWidth(int width) override;
   int Height() const override;
   void SetHeight(int height) override;
-  int FontSize() const override;
-  void SetFontSize(int points) override;
+  int FontSize() const override { Lacks("字体大小"); }
+  void SetFontSize(int) override { Lacks("字体大小"); }
 
- private:
+ protected:
+  [[noreturn]] void Lacks(const char* property) const;
   // Puts a change on screen before the handler goes on.
   void ShowNow(const QRect& area) const;
+
+ private:
+  const std::string& windowName_;
   const ControlDef& def_;
   QPointer<QWidget> widget_;
 };
 
+// Creates the widget of a control definition in `client` and its control.
+std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const ControlDef& def,
+                                         QWidget* client);
+
+// ---- What the frame's parts share ----
+
+struct FrameState {
+  std::vector<std::shared_ptr<LoadedWindow>> live;  // loaded windows, in loading order
+  bool mainLoopStarted = false;
+  bool dead = false;  // after a fatal error no handler runs
+  QObject* dispatcher = nullptr;   // takes the posted messages, examines input
+  QWidget* hiddenOwner = nullptr;  // owns windows that keep out of the taskbar
+};
+FrameState& State();
+
+// The shared record of a live window, or null.
+std::shared_ptr<LoadedWindow> Shared(const LoadedWindow* w);
+
+// Raises `event` from `source` (empty: the window itself) on `w`: runs the
+// handler bound to it, if any, unless a fatal error has been reported.
+void Raise(LoadedWindow& w, std::string_view source, Event event, const EventArgs& args = {});
+
 // Raises a control event from one of the frame's widgets.
 void RaiseControlEvent(QWidget* control, Event event, const EventArgs& args);
 
+// Gives the windows a modal window disabled their state back.
+void ReEnable(LoadedWindow& w);
+
+// Destroys a window now (see events.cpp).
+void DestroyNow(const std::shared_ptr<LoadedWindow>& w);
+
+// Posts the private message that destroys `w`: after a close always, after
+// RequestDestroy only while the destruction is still pending.
+void PostDestroy(std::shared_ptr<LoadedWindow> w, bool fromClose);
+
+// The frame's dispatcher object (events.cpp).
+QObject* MakeDispatcher();
+
+// A text for a Qt box: CR LF becomes a plain line break.
+QString DisplayText(const GbText& text);
+
+// The Qt sides of ShowMessageBox and FatalError, installed at start-up.
+int ShowBox(const GbText& text, int style, const GbText& title);
+void ReportFatal(const GbText& text);
+
+// Registers the resources compiled into the frame library; any number of
+// calls. InitialiseToolkit and ReadResource make it.
+void EnsureResources();
+
 // Sets up the toolkit for the program (fonts, translations, icon, the
-// frame's own objects) once a QApplication exists; ShutDown destroys every
-// window still loaded and the frame's objects. Run calls both; tests that
-// own their QApplication call them directly.
+// frame's own objects, its box and report functions) once a QApplication
+// exists; ShutDown destroys every window still loaded and the frame's
+// objects. Run calls both; tests that own their QApplication call them
+// directly.
 void InitialiseToolkit();
 void ShutDown();
 

@@ -99,6 +99,7 @@ class PictureWidget : public QWidget {
 class HyperlinkWidget : public QWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
+  void SetCaption(const QString& caption) { caption_ = caption; }
   bool Opened() const { return opened_; }
   bool Hovered() const { return hovered_; }
   QColor CurrentColour() const;
@@ -161,9 +162,5 @@ class TopLevel : public QWidget {
   ClientArea* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
 };
-
-// Test access to the widgets behind a live window.
-TopLevel* TopLevelOf(Window& window);
-QWidget* ControlWidget(Window& window, std::string_view name);
 
 }  // namespace frame

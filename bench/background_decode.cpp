@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/frame_internal.h"
 #include "app/widgets.h"
 
 namespace {
@@ -43,6 +44,7 @@ double Once(QSize cover, QSize* decoded) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);  // nothing is shown
+  frame::EnsureResources();          // the pictures are built into the frame library
   std::vector<double> scaledRuns, fullRuns;
   QSize scaledSize, fullSize;
   for (int i = 0; i < kRuns + 1; ++i) {

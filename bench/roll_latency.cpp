@@ -98,11 +98,11 @@ int main(int argc, char** argv) {
 
   if (!frame::LoadWindow(ui::MainWindowDefinition(), nullptr, false)) return 1;
   frame::Window& w = *frame::FindWindow(ui::MainWindowDefinition());
-  if (!QTest::qWaitForWindowExposed(frame::TopLevelOf(w))) {
+  if (!QTest::qWaitForWindowExposed(testutil::TopLevelOf(w))) {
     std::fprintf(stderr, "the main window was not exposed\n");
     return 1;
   }
-  const QPoint roll = frame::ControlWidget(w, "透明按钮")->geometry().center();
+  const QPoint roll = testutil::ControlWidget(w, "透明按钮")->geometry().center();
 
   std::vector<KindRun> kinds = {{"intimate (two faces)", "透明情趣骰子", {}},
                                 {"chores", "透明家务骰子", {}},
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   // Warm up both paths (glyph caches, iconv's tables) before timing.
   ReferencePresses(200);
   for (KindRun& k : kinds) {
-    testutil::Click(w, frame::ControlWidget(w, k.marker)->geometry().center());
+    testutil::Click(w, testutil::ControlWidget(w, k.marker)->geometry().center());
     for (int i = 0; i < 50; ++i) testutil::Click(w, roll);
   }
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   // Alternate between the game and the reference in blocks, so drift in the
   // machine's speed touches both alike.
   for (KindRun& k : kinds) {
-    testutil::Click(w, frame::ControlWidget(w, k.marker)->geometry().center());
+    testutil::Click(w, testutil::ControlWidget(w, k.marker)->geometry().center());
     for (int i = 0; i < perKind; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       testutil::Press(w, roll);
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       testutil::Release(w, roll);
       QCoreApplication::processEvents();
     }
-    if (frame::TopLevelOf(w)->isVisible() == false || (w)["透明按钮"].FontSize() != 14) {
+    if (testutil::TopLevelOf(w)->isVisible() == false || (w)["透明按钮"].FontSize() != 14) {
       std::fprintf(stderr, "the main window is not in the expected state after the presses\n");
       return 1;
     }

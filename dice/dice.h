@@ -1,4 +1,6 @@
-// The dice: kinds, face lists, the random draw and the roll.
+// The dice: kinds, face lists, the random draw and the roll. Plain C++ over
+// the toolkit-free frame core: the roll reads and writes controls through
+// frame::Window and asks through frame::ShowMessageBox.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,7 @@ struct StoredList {
 const std::vector<StoredList>& StoredLists();
 
 // A stored list as the box holds it: code page 936, faces joined by CR LF.
+// A name that is none of the five boxes is a fatal error.
 frame::GbText StoredListText(std::string_view control);
 
 }  // namespace dice

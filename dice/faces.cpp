@@ -106,7 +106,7 @@ frame::GbText StoredListText(std::string_view control) {
     }
     return frame::Gb(joined);
   }
-  return {};
+  frame::FatalError(frame::Gb("没有名为 " + std::string(control) + " 的骰子面表"), 0);
 }
 
 }  // namespace dice

@@ -22,6 +22,9 @@ packages=(
   # scripts/ci-extra.sh: the libFuzzer target (clang and its runtimes) and
   # the memcheck runs
   clang libclang-rt-14-dev valgrind
+  # tools/make_pictures.py, which draws the pictures in resources/ (Pillow
+  # comes with the end-to-end tests above)
+  python3-numpy fonts-urw-base35
 )
 
 missing=()

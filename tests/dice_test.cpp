@@ -1,4 +1,5 @@
-// The face lists, the split at CR LF, face access and the random draw.
+// The face lists, the split at CR LF, face access, the random draw and the
+// seeding. No toolkit: fatal errors are reported on stderr (engine_support.h).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "dice/dice.h"
-#include "fatal_box.h"
+#include "engine_support.h"
 
 using frame::Gb;
 
@@ -27,10 +28,7 @@ TEST(SplitFaces, StoredListsGiveTheirFacesInOrder) {
   for (const auto& [box, count] : expected) {
     const dice::FaceList list = dice::SplitFaces(dice::StoredListText(box));
     EXPECT_EQ(list.Count(), count) << box;
-    std::vector<std::string> stored;
-    for (const dice::StoredList& l : dice::StoredLists())
-      if (l.control == box) stored.assign(l.faces.begin(), l.faces.end());
-    EXPECT_EQ(Utf8Faces(list), stored) << box;
+    EXPECT_EQ(Utf8Faces(list), testutil::StoredFaces(box)) << box;
   }
 }
 
@@ -40,7 +38,11 @@ TEST(SplitFaces, StoredListTextIsCodePage936JoinedByCrLf) {
                "男方给女方买礼物并道歉\r\n女方给男方买礼物并道歉"));
   // "舔" is CC F2 in code page 936.
   EXPECT_EQ(dice::StoredListText("编辑框1").substr(0, 4), std::string("\xCC\xF2\r\n", 4));
-  EXPECT_EQ(dice::StoredListText("no such box"), "");
+}
+
+TEST(SplitFacesDeathTest, AStoredListThatDoesNotExistIsFatal) {
+  EXPECT_EXIT(dice::StoredListText("no such box"), ::testing::ExitedWithCode(255),
+              testutil::ReportPattern("没有名为 no such box 的骰子面表", 0));
 }
 
 // Splits given as raw code-page-936 bytes, so the two-byte rule is visible.
@@ -120,13 +122,13 @@ TEST(FaceListDeathTest, NumberOutsideTheListIsFatal) {
       {INT32_MAX, 1, "数组成员引用下标超出定义范围"},
   };
   for (const BadNumber& c : cases) {
-    EXPECT_EXIT(testutil::AnswerFatalBox([&] { list.Face(c.number); }),
-                ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(c.message, c.code))
+    EXPECT_EXIT(list.Face(c.number), ::testing::ExitedWithCode(255),
+                testutil::ReportPattern(c.message, c.code))
         << c.number;
   }
   // An empty list has no face 1.
-  EXPECT_EXIT(testutil::AnswerFatalBox([&] { empty.Face(1); }), ::testing::ExitedWithCode(255),
-              testutil::FatalBoxPattern("数组成员引用下标超出定义范围", 1));
+  EXPECT_EXIT(empty.Face(1), ::testing::ExitedWithCode(255),
+              testutil::ReportPattern("数组成员引用下标超出定义范围", 1));
 }
 
 // ---- The draw ----
@@ -208,28 +210,6 @@ TEST(SeedGenerator, IsTheTickCountPlusACounterThatMovesOnEachSeeding) {
     EXPECT_LE(ticksBetween, after - before) << "round " << round;
     EXPECT_NE(s1, s2);
   }
-}
-
-double UptimeSeconds() {
-  double seconds = -1;
-  if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
-    if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1;
-    std::fclose(f);
-  }
-  return seconds;
-}
-
-TEST(TickCount, IsMillisecondsSinceStartUpIn32Bits) {
-  const double before = UptimeSeconds();
-  const std::uint32_t ticks = frame::TickCount();
-  const double after = UptimeSeconds();
-  ASSERT_GE(before, 0);
-  // /proc/uptime has hundredths of a second; the count wraps at 2^32 ms.
-  const auto wrap = [](double seconds) {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds * 1000.0) & 0xFFFFFFFFu);
-  };
-  const std::uint32_t low = wrap(before) - 20u;
-  EXPECT_LE(ticks - low, wrap(after) + 20u - low) << ticks;
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "dice/dice.h"
 #include "fatal_box.h"
-#include "test_util.h"
+#include "fixtures.h"
+#include "main_window_points.h"
 #include "ui/main/main_window.h"
 
 using frame::ControlDef;
@@ -131,7 +131,7 @@ const WindowDef& HidesInCreated() {
   static const WindowDef def = Board("HidesInCreated", [](WindowDef& d) {
     d.handlers[0].run = [](Window& w, const EventArgs&) {
       Log().push_back(std::string("created, window visible ") +
-                      (frame::TopLevelOf(w)->isVisible() ? "yes" : "no"));
+                      (testutil::TopLevelOf(w)->isVisible() ? "yes" : "no"));
       w["H"].SetVisible(false);
     };
   });
@@ -144,7 +144,7 @@ const WindowDef& DestroysItself() {
                       {"A", Event::LeftPressed, [](Window& w, const EventArgs&) {
                          frame::RequestDestroy(w);
                          const bool found = frame::FindWindow(DestroysItself()) == &w;
-                         const bool shown = frame::TopLevelOf(w) && frame::TopLevelOf(w)->isVisible();
+                         const bool shown = testutil::TopLevelOf(w) && testutil::TopLevelOf(w)->isVisible();
                          Log().push_back(std::string("after request: ") + (found ? "loaded" : "gone") +
                                          (shown ? ", shown" : ", not shown"));
                        }});
@@ -161,10 +161,33 @@ const WindowDef& Thrower() {
   return def;
 }
 
+// With one control of each kind besides the labels: a picture box P and a
+// hyperlink box L.
+const WindowDef& AllKinds() {
+  static const WindowDef def = Board("AllKinds", [](WindowDef& d) {
+    d.controls.push_back(ControlDef{.name = "P",
+                                    .kind = ControlKind::PictureBox,
+                                    .left = 120,
+                                    .top = 60,
+                                    .width = 20,
+                                    .height = 10,
+                                    .picture = ":/pictures/logo.jpg"});
+    d.controls.push_back(ControlDef{.name = "L",
+                                    .kind = ControlKind::HyperlinkBox,
+                                    .left = 10,
+                                    .top = 100,
+                                    .width = 80,
+                                    .height = 16,
+                                    .text = Gb("链接"),
+                                    .address = "example.com"});
+  });
+  return def;
+}
+
 std::vector<const WindowDef*> AllTestWindows() {
   return {&First(),   &Second(),         &Modal1(),         &Modal2(),        &WithMenu(),
           &NoEsc(),   &NoTaskbar(),      &Placed(),         &HidesInCreated(), &DestroysItself(),
-          &Thrower(), &ui::MainWindowDefinition()};
+          &Thrower(), &AllKinds(),       &ui::MainWindowDefinition()};
 }
 
 // Lets posted messages (such as destruction requests) through.
@@ -200,17 +223,13 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log().clear();
-    frame::shell::SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
-      launches.push_back(program + (args.empty() ? "" : " " + args.front()));
-      return true;
-    });
+    testutil::FakeLauncher::Get().Reset();
   }
   void TearDown() override {
     for (const WindowDef* def : AllTestWindows())
       if (Window* w = frame::FindWindow(*def)) frame::RequestDestroy(*w);
     TakeMessages();
     for (const WindowDef* def : AllTestWindows()) EXPECT_EQ(frame::FindWindow(*def), nullptr) << def->name;
-    frame::shell::SetLauncher({});
     dice::diceKind = dice::None;
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a test left the button down";
   }
@@ -222,9 +241,9 @@ class FrameTest : public ::testing::Test {
     if (w == nullptr) throw std::runtime_error("not loaded: " + def.name);
     return *w;
   }
-  static frame::TopLevel* Top(Window& w) { return frame::TopLevelOf(w); }
+  static frame::TopLevel* Top(Window& w) { return testutil::TopLevelOf(w); }
 
-  std::vector<std::string> launches;
+  std::vector<testutil::Launch>& launches = testutil::FakeLauncher::Get().launches;
 };
 
 // ---- Loading ----
@@ -306,9 +325,106 @@ TEST_F(FrameTest, CreatedRunsBeforeTheFirstShow) {
   EXPECT_EQ(Log(), std::vector<std::string>{"created, window visible no"});
   EXPECT_TRUE(Top(w)->isVisible());
   EXPECT_FALSE(w["H"].Visible());
-  EXPECT_FALSE(frame::ControlWidget(w, "H")->isVisible());
+  EXPECT_FALSE(testutil::ControlWidget(w, "H")->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "H"), 0) << "H was on screen";
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "A"), 1);
+}
+
+// A live window keeps its own copy of its definition and is known by the
+// definition's name.
+TEST_F(FrameTest, AWindowIsKnownByItsDefinitionsNameAndKeepsItsOwnCopy) {
+  Window& w = Load(First());
+  const WindowDef sameName = First();
+  EXPECT_EQ(frame::FindWindow(sameName), &w);
+  EXPECT_EQ(frame::FindWindow("First"), &w);
+  EXPECT_TRUE(frame::LoadWindow(sameName, nullptr, false));
+  EXPECT_EQ(Count("created First"), 1) << "a second window for the same name";
+
+  {
+    const WindowDef passing = Board("Passing");
+    EXPECT_TRUE(frame::LoadWindow(passing, nullptr, false));
+  }
+  Window* passing = frame::FindWindow("Passing");
+  ASSERT_NE(passing, nullptr);
+  EXPECT_EQ(passing->Definition().name, "Passing");
+  EXPECT_EQ(frame::Utf8((*passing)["C"].Text()), "C");
+  testutil::Click(*passing, {110, 15});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "created Passing", "Passing press C 10,5 0",
+                                             "Passing release C 10,5 0"}));
+  frame::RequestDestroy(*passing);
+  TakeMessages();
+  EXPECT_EQ(frame::FindWindow("Passing"), nullptr);
+}
+
+// ---- Controls ----
+
+TEST_F(FrameTest, EachKindHasItsOwnProperties) {
+  Window& w = Load(AllKinds());
+  // Every kind: visible, width and height.
+  for (const char* name : {"A", "E", "P", "L"}) {
+    EXPECT_TRUE(w[name].Visible()) << name;
+    w[name].SetWidth(33);
+    w[name].SetHeight(0);
+    EXPECT_EQ(w[name].Width(), 33) << name;
+    EXPECT_EQ(w[name].Height(), 0) << name;
+    w[name].SetVisible(false);
+    EXPECT_FALSE(w[name].Visible()) << name;
+    EXPECT_TRUE(testutil::ControlWidget(w, name)->isHidden()) << name;
+  }
+  // A label: caption and font size; an edit box: content; a link: caption.
+  w["A"].SetText(Gb("新"));
+  EXPECT_EQ(w["A"].Text(), Gb("新"));
+  w["A"].SetFontSize(12);
+  EXPECT_EQ(w["A"].FontSize(), 12);
+  w["E"].SetText(Gb("甲\r\n乙"));
+  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
+  EXPECT_EQ(w["L"].Text(), Gb("链接"));
+  w["L"].SetText(Gb("另一个"));
+  EXPECT_EQ(w["L"].Text(), Gb("另一个"));
+}
+
+struct LackingCase {
+  const char* control;
+  const char* property;  // as the report names it
+  std::function<void(frame::Control&)> use;
+};
+void PrintTo(const LackingCase& c, std::ostream* os) { *os << c.control << " " << c.property; }
+
+class ControlDeathTest : public FrameTest, public ::testing::WithParamInterface<LackingCase> {};
+
+TEST_P(ControlDeathTest, APropertyTheKindLacksIsFatal) {
+  const LackingCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        Window& w = Load(AllKinds());
+        testutil::AnswerFatalBox([&] { c.use(w[c.control]); });
+      },
+      ::testing::ExitedWithCode(255),
+      testutil::FatalBoxPattern(std::string("窗口 AllKinds 的控件 ") + c.control + " 没有属性 " + c.property, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ControlDeathTest,
+    ::testing::Values(
+        LackingCase{"E", "字体大小", [](frame::Control& c) { c.FontSize(); }},
+        LackingCase{"E", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+        LackingCase{"P", "文本", [](frame::Control& c) { c.Text(); }},
+        LackingCase{"P", "文本", [](frame::Control& c) { c.SetText(Gb("字")); }},
+        LackingCase{"P", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+        LackingCase{"L", "字体大小", [](frame::Control& c) { c.FontSize(); }}),
+    [](const ::testing::TestParamInfo<LackingCase>& info) {
+      return std::to_string(info.index) + "_" + info.param.control;
+    });
+
+using FrameDeathTest = FrameTest;
+
+TEST_F(FrameDeathTest, AnUnknownControlNameIsFatal) {
+  EXPECT_EXIT(
+      {
+        Window& w = Load(First());
+        testutil::AnswerFatalBox([&] { w["Z"].Visible(); });
+      },
+      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern("窗口 First 中没有控件 Z", 0));
 }
 
 // ---- Destruction ----
@@ -411,12 +527,12 @@ TEST_P(ModalClose, DisablesTheOthersUntilClosedAndReturnsAfterward) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ModalClose,
     ::testing::Values(
-        CloseWay{"close", [](Window& w) { frame::TopLevelOf(w)->close(); }, true},
+        CloseWay{"close", [](Window& w) { testutil::TopLevelOf(w)->close(); }, true},
         CloseWay{"Esc", [](Window& w) { QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape); },
                  true},
         CloseWay{"EscInEditBox",
                  [](Window& w) {
-                   frame::ControlWidget(w, "E")->setFocus();
+                   testutil::ControlWidget(w, "E")->setFocus();
                    QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape);
                  },
                  true},
@@ -440,11 +556,11 @@ TEST_F(FrameTest, NestedModalWindowsGiveBackWhatEachDisabled) {
     state("in Modal1");
     QTimer::singleShot(0, [&] {
       state("in Modal2");
-      frame::TopLevelOf(*frame::FindWindow(Modal2()))->close();
+      testutil::TopLevelOf(*frame::FindWindow(Modal2()))->close();
     });
     EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true));
     state("after Modal2");
-    frame::TopLevelOf(*frame::FindWindow(Modal1()))->close();
+    testutil::TopLevelOf(*frame::FindWindow(Modal1()))->close();
   });
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
   state("after Modal1");
@@ -513,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 QPoint ClientOnScreen(Window& w) { return testutil::Client(w)->mapToGlobal(QPoint(0, 0)); }
 int MenuBarHeight(Window& w) {
-  QMenuBar* bar = frame::TopLevelOf(w)->MenuBar();
+  QMenuBar* bar = testutil::TopLevelOf(w)->MenuBar();
   return bar == nullptr ? 0 : bar->height();
 }
 
@@ -643,7 +759,7 @@ TEST_P(Esc, ClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo) {
   Window& w = Load(*c.def());
   QPointer<frame::TopLevel> top = Top(w);
   if (c.inEditBox) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(frame::ControlWidget(w, "E"));
+    auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     TakeMessages();
@@ -697,32 +813,65 @@ TEST_F(FrameTest, MessageBoxesBlockEveryWindowWhileUp) {
   EXPECT_EQ(titled[0].buttons, 1);
 }
 
-// ---- Fatal errors ----
-
-struct FatalText {
-  const char* message;
-  int code;
-  const char* text;
-};
-
-TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
-  const FatalText cases[] = {
-      {"出错", 7, "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"},
-      {"出错", 0, "运行时出错!\r\n\r\n错误信息：出错\r\n"},
-      {"", 3, "运行时出错!\r\n\r\n错误代码：3\r\n\r\n"},
-      {"", 0, "运行时出错!\r\n\r\n"},
-      {"", -2, "运行时出错!\r\n\r\n错误代码：-2\r\n\r\n"},
-  };
-  for (const FatalText& c : cases)
-    EXPECT_EQ(frame::FatalErrorText(Gb(c.message), c.code), Gb(c.text)) << c.message << " " << c.code;
+TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
+  Window& w = Load(First());
+  Log().clear();
+  bool onTop = false;
+  int result = 0;
+  const auto seen = testutil::AnswerBoxes(
+      [&] { result = frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
+      [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        testutil::Click(w, {15, 15});
+      });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, "系统");
+  EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(seen[0].buttons, 1);
+  EXPECT_EQ(seen[0].modality, Qt::NonModal);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(result, frame::kOkButton);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}))
+      << "the window takes input while the box is up";
 }
 
-using FrameDeathTest = FrameTest;
+// What ShowMessageBox returns: OK, also for Esc; no button for a box that
+// went without an answer.
+TEST_F(FrameTest, MessageBoxResultIsTheButtonChosen) {
+  struct Case {
+    const char* name;
+    int style;
+    std::function<void(QMessageBox*)> answer;
+    int result;
+  };
+  const Case cases[] = {
+      {"OK", frame::kOk, [](QMessageBox* b) { b->buttons().front()->click(); }, frame::kOkButton},
+      {"Esc", frame::kOk, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, frame::kOkButton},
+      {"Esc, system-modal", frame::kSystemModal, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+       frame::kOkButton},
+      {"no answer", frame::kOk, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
+      {"no answer, system-modal", frame::kSystemModal, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
+  };
+  for (const Case& c : cases) {
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) c.answer(box);
+    });
+    timer.start();
+    EXPECT_EQ(frame::ShowMessageBox(Gb("问题"), c.style), c.result) << c.name;
+  }
+}
+
+// ---- Fatal errors ----
 
 // While the box is up the windows stay but no handler runs; once it is
 // answered every window goes and the process ends with status -1.
 void FatalWithWindowUp(Window& w, const std::function<void()>& raise) {
-  QObject::connect(frame::TopLevelOf(w), &QObject::destroyed, [] {
+  QObject::connect(testutil::TopLevelOf(w), &QObject::destroyed, [] {
     bool boxUp = false;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible()) boxUp = true;
@@ -733,7 +882,7 @@ void FatalWithWindowUp(Window& w, const std::function<void()>& raise) {
     const std::size_t before = Log().size();
     testutil::Click(w, {105, 15});
     std::fprintf(stderr, "\n[during box: window %s, handlers run %zu]\n",
-                 frame::TopLevelOf(w)->isVisible() ? "shown" : "hidden", Log().size() - before);
+                 testutil::TopLevelOf(w)->isVisible() ? "shown" : "hidden", Log().size() - before);
     std::fflush(stderr);
   });
 }
@@ -778,12 +927,12 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   TakeMessages();
   EXPECT_TRUE(Top(w)->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "透明显示3"), 0);
-  EXPECT_FALSE(frame::ControlWidget(w, "透明显示3")->isVisible());
-  EXPECT_TRUE(frame::ControlWidget(w, "透明显示1")->isVisible());
+  EXPECT_FALSE(testutil::ControlWidget(w, "透明显示3")->isVisible());
+  EXPECT_TRUE(testutil::ControlWidget(w, "透明显示1")->isVisible());
   for (const dice::StoredList& list : dice::StoredLists()) {
     const std::string box(list.control);
     EXPECT_FALSE(w[box].Visible()) << box;
-    EXPECT_FALSE(frame::ControlWidget(w, box)->isVisible()) << box;
+    EXPECT_FALSE(testutil::ControlWidget(w, box)->isVisible()) << box;
     EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), box), 0) << box;
     EXPECT_EQ(w[box].Text(), dice::StoredListText(box)) << box;
   }
@@ -795,36 +944,35 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
             QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
 }
 
-struct Stacking {
-  QPoint at;
-  const char* receiver;
-  int kindAfter;
-};
-void PrintTo(const Stacking& c, std::ostream* os) { *os << "(" << c.at.x() << "," << c.at.y() << ")"; }
-
-class MainWindowStacking : public MainWindowLayout, public ::testing::WithParamInterface<Stacking> {};
+class MainWindowStacking : public MainWindowLayout,
+                           public ::testing::WithParamInterface<testutil::MainWindowPoint> {};
 
 TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
+  const testutil::MainWindowPoint& c = GetParam();
   Window& w = LoadMain();
   Watcher watcher;
-  testutil::Click(w, GetParam().at);
+  testutil::Click(w, c.at);
   ASSERT_FALSE(watcher.pressed.empty());
-  EXPECT_EQ(watcher.pressed.front(), GetParam().receiver);
-  EXPECT_EQ(dice::diceKind, GetParam().kindAfter);
-  const bool forum = std::string(GetParam().receiver) == "透明标签6";
-  EXPECT_EQ(launches, forum ? std::vector<std::string>{"xdg-open http://52dozo.example.com"}
-                            : std::vector<std::string>{});
+  EXPECT_EQ(watcher.pressed.front(), c.topmost);
+  EXPECT_EQ(dice::diceKind, c.effect == testutil::Effect::Kind ? c.kind : dice::None);
+  std::vector<testutil::Launch> opened;
+  if (c.effect == testutil::Effect::Forum) opened.push_back({"xdg-open", {"http://52dozo.example.com"}});
+  if (c.effect == testutil::Effect::Blog) opened.push_back({"xdg-open", {"http://mibbet.example.com"}});
+  EXPECT_EQ(launches, opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, MainWindowStacking,
-    ::testing::Values(Stacking{{252, 15}, "透明分歧吵架道歉骰子", dice::Quarrel},
-                      Stacking{{169, 15}, "透明标签2", dice::None},
-                      Stacking{{26, 20}, "透明标签1", dice::None},
-                      Stacking{{10, 20}, "透明情趣骰子", dice::Intimate},
-                      Stacking{{280, 250}, "透明标签6", dice::None},  // over the logo
-                      Stacking{{137, 244}, "透明标签6", dice::None},
-                      Stacking{{287, 290}, "透明标签6", dice::None},
-                      Stacking{{300, 260}, "图片框1", dice::None}));
+// Every point with one control on top whatever the kind, but the roll
+// button's (with no kind chosen a press there asks for one).
+std::vector<testutil::MainWindowPoint> StackingPoints() {
+  std::vector<testutil::MainWindowPoint> points;
+  for (const testutil::MainWindowPoint& p : testutil::kMainWindowPoints)
+    if (p.topmost != nullptr && p.effect != testutil::Effect::Roll) points.push_back(p);
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MainWindowStacking, ::testing::ValuesIn(StackingPoints()),
+                         [](const ::testing::TestParamInfo<testutil::MainWindowPoint>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace

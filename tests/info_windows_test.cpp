@@ -19,10 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/resources.h"
 #include "dice/dice.h"
+#include "fatal_box.h"
+#include "fixtures.h"
 #include "painted.h"
-#include "test_util.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 #include "ui/site.h"
@@ -149,53 +150,23 @@ void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.label; }
 
 std::string CaseName(const testing::TestParamInfo<InfoCase>& info) { return info.param.label; }
 
-// ---- Launches instead of a browser ----
-
-struct Launch {
-  std::string program;
-  std::vector<std::string> args;
-  friend bool operator==(const Launch&, const Launch&) = default;
-};
-
-std::vector<Launch> launches;
-std::set<std::string> startingPrograms;  // the programs the fake lets "start"
-
-void InstallFakeLauncher() {
-  frame::shell::SetLauncher([](const std::string& program, const std::vector<std::string>& args) {
-    launches.push_back({program, args});
-    return startingPrograms.count(program) > 0;
-  });
-}
-
-// No test of this program ever starts a real browser.
-class NoBrowser : public testing::Environment {
- public:
-  void SetUp() override { InstallFakeLauncher(); }
-};
-[[maybe_unused]] const auto* const kNoBrowser = testing::AddGlobalTestEnvironment(new NoBrowser);
-
 // ---- The fixture: a fresh main window to own the information window ----
 
-class InfoWindowTest : public testing::Test {
+using testutil::Launch;
+
+class InfoWindowTest : public testutil::MainWindowTest {
  protected:
   void SetUp() override {
-    InstallFakeLauncher();
-    launches.clear();
-    startingPrograms.clear();
     unsetenv("BROWSER");
-    dice::diceKind = dice::None;
-    ASSERT_TRUE(frame::LoadWindow(ui::MainWindowDefinition(), nullptr, false));
-    main_ = frame::FindWindow(ui::MainWindowDefinition());
-    ASSERT_NE(main_, nullptr);
+    testutil::MainWindowTest::SetUp();
+    main_ = w_;
+    // Only the programs a test names start.
+    testutil::FakeLauncher::Get().starting.emplace();
   }
 
   void TearDown() override {
-    if (frame::Window* w = frame::FindWindow(ui::MainWindowDefinition())) frame::RequestDestroy(*w);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), nullptr);
+    testutil::MainWindowTest::TearDown();
     unsetenv("BROWSER");
-    dice::diceKind = dice::None;
   }
 
   // Loads `def` modally over the main window; `whileUp` runs inside the
@@ -204,40 +175,24 @@ class InfoWindowTest : public testing::Test {
   // while LoadWindow had not yet returned.
   bool OpenModal(const frame::WindowDef& def, const std::function<void(frame::Window&)>& whileUp,
                  bool* ranInside = nullptr) {
-    bool returned = false, ran = false;
-    QTimer::singleShot(0, [&] {
-      frame::Window* info = frame::FindWindow(def);
-      if (info == nullptr) {
-        ADD_FAILURE() << "the information window was not loaded during the wait";
-      } else {
-        ran = !returned;
-        whileUp(*info);
-      }
-      if (frame::Window* still = frame::FindWindow(def)) frame::TopLevelOf(*still)->close();
-    });
-    // Should a check leave the window up, close it so the test cannot hang.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-      ADD_FAILURE() << "the information window was still up after 20 s";
-      if (frame::Window* still = frame::FindWindow(def)) frame::TopLevelOf(*still)->close();
-    });
-    watchdog.start(20000);
-    const bool result = frame::LoadWindow(def, main_, true);
-    returned = true;
+    bool result = false;
+    const bool ran = testutil::WhileModal(
+        def, [&] { result = frame::LoadWindow(def, main_, true); }, whileUp);
     if (ranInside != nullptr) *ranInside = ran;
     return result;
   }
 
+  std::set<std::string>& Starting() { return *testutil::FakeLauncher::Get().starting; }
+  std::vector<Launch>& launches = Launches();
   frame::Window* main_ = nullptr;
 };
 
 frame::EditWidget* Box(frame::Window& w) {
-  return dynamic_cast<frame::EditWidget*>(frame::ControlWidget(w, "编辑框1"));
+  return dynamic_cast<frame::EditWidget*>(testutil::ControlWidget(w, "编辑框1"));
 }
 
 frame::HyperlinkWidget* Link(frame::Window& w) {
-  return dynamic_cast<frame::HyperlinkWidget*>(frame::ControlWidget(w, "超级链接框1"));
+  return dynamic_cast<frame::HyperlinkWidget*>(testutil::ControlWidget(w, "超级链接框1"));
 }
 
 class InfoWindowCase : public InfoWindowTest, public testing::WithParamInterface<InfoCase> {};
@@ -258,13 +213,19 @@ TEST_P(InfoWindowCase, TextIsStoredByteForByte) {
   EXPECT_TRUE(*shown == expected) << "the box's content differs from the text byte for byte";
 }
 
+TEST(ReadResourceDeathTest, AResourceThatIsNotBuiltInIsFatal) {
+  EXPECT_EXIT(testutil::AnswerFatalBox([] { frame::ReadResource(":/texts/missing.txt"); }),
+              ::testing::ExitedWithCode(255),
+              testutil::FatalBoxPattern("程序缺少资源 :/texts/missing.txt", 0));
+}
+
 // ---- Window settings and the created handler ----
 
 TEST_P(InfoWindowCase, TitleSizeAndPlace) {
   const InfoCase& c = GetParam();
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   OpenModal(c.def(), [&](frame::Window& info) {
-    frame::TopLevel* top = frame::TopLevelOf(info);
+    frame::TopLevel* top = testutil::TopLevelOf(info);
     EXPECT_EQ(top->windowTitle().toStdString(), c.title);
     EXPECT_EQ(info.Width(), c.width);
     EXPECT_EQ(info.Height(), c.height);
@@ -283,7 +244,7 @@ TEST_P(InfoWindowCase, TitleSizeAndPlace) {
     QWidget* owner = top->parentWidget();
     ASSERT_NE(owner, nullptr);
     EXPECT_FALSE(owner->isVisible());
-    EXPECT_NE(owner, frame::TopLevelOf(*main_));
+    EXPECT_NE(owner, testutil::TopLevelOf(*main_));
     EXPECT_EQ(dynamic_cast<frame::TopLevel*>(owner), nullptr);
     EXPECT_TRUE(top->isVisible());
   });
@@ -297,7 +258,7 @@ TEST_P(InfoWindowCase, CreatedHandlerFitsTheBoxToTheWindow) {
     EXPECT_EQ(Box(info)->geometry(), QRect(0, 0, c.width - 5, c.height));
     // It reaches one pixel past the client area's right edge and well past
     // its bottom, so the lower end of the scroll bar is out of sight.
-    const QRect client = frame::TopLevelOf(info)->Client()->rect();
+    const QRect client = testutil::TopLevelOf(info)->Client()->rect();
     EXPECT_EQ(Box(info)->geometry().right(), client.right() + 1);
     QScrollBar* bar = Box(info)->verticalScrollBar();
     EXPECT_TRUE(bar->isVisible());
@@ -353,14 +314,14 @@ TEST_P(InfoWindowCase, TypingIsAllowedAndForgottenOnClosing) {
       [&](frame::Window& info) {
         frame::EditWidget* box = Box(info);
         box->setFocus();
-        QWindow* native = frame::TopLevelOf(info)->windowHandle();
+        QWindow* native = testutil::TopLevelOf(info)->windowHandle();
         QTest::keyClick(native, 'x');
         QTest::keyClick(native, 'y');
         QTest::keyClick(native, Qt::Key_Return);
         EXPECT_TRUE(info["编辑框1"].Text() == "xy\r\n" + stored)
             << frame::Utf8(info["编辑框1"].Text().substr(0, 40));
         // Esc closes the window although the box has the focus.
-        const QPointer<frame::TopLevel> top = frame::TopLevelOf(info);
+        const QPointer<frame::TopLevel> top = testutil::TopLevelOf(info);
         QTest::keyClick(native, Qt::Key_Escape);
         EXPECT_TRUE(top.isNull() || !top->isVisible());
       },
@@ -386,13 +347,13 @@ class InfoWindowClosing : public InfoWindowTest,
 
 TEST_P(InfoWindowClosing, MainWindowIsDisabledUntilTheWindowHasGone) {
   const auto& [c, how] = GetParam();
-  QWidget* mainTop = frame::TopLevelOf(*main_);
+  QWidget* mainTop = testutil::TopLevelOf(*main_);
   bool closedInside = false, reEnabledOnClosing = false;
   QPointer<frame::TopLevel> infoTop;
   const bool loaded = OpenModal(
       c.def(),
       [&](frame::Window& info) {
-        infoTop = frame::TopLevelOf(info);
+        infoTop = testutil::TopLevelOf(info);
         EXPECT_FALSE(mainTop->isEnabled());
         EXPECT_TRUE(infoTop->isEnabled());
         if (how == CloseBy::CloseRequest) {
@@ -451,7 +412,7 @@ bool PaintedIn(frame::HyperlinkWidget* link, QColor colour) {
 
 TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {
   EXPECT_EQ(ui::kFeedbackAddress, kFeedback);
-  startingPrograms = {"xdg-open"};
+  Starting() = {"xdg-open"};
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     frame::HyperlinkWidget* link = Link(info);
     ASSERT_NE(link, nullptr);
@@ -461,7 +422,7 @@ TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {
     EXPECT_FALSE(link->focusPolicy() & Qt::TabFocus);
     // The box covers the link's place, yet the link is what lies there.
     EXPECT_TRUE(Box(info)->geometry().contains(link->geometry()));
-    QWidget* client = frame::TopLevelOf(info)->Client();
+    QWidget* client = testutil::TopLevelOf(info)->Client();
     for (QPoint p : {QPoint(289, 321), QPoint(356, 332), QPoint(423, 343)})
       EXPECT_EQ(client->childAt(p), link) << p.x() << "," << p.y();
     EXPECT_EQ(client->childAt(QPoint(287, 332)), Box(info)->viewport());
@@ -489,7 +450,7 @@ class FeedbackLinkLaunch : public InfoWindowTest, public testing::WithParamInter
 
 TEST_P(FeedbackLinkLaunch, OpensOnThePressInOrder) {
   const LaunchCase& c = GetParam();
-  startingPrograms = c.starting;
+  Starting() = c.starting;
   if (c.browserEnv != nullptr) setenv("BROWSER", c.browserEnv, 1);
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     frame::HyperlinkWidget* link = Link(info);
@@ -528,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InfoWindowTest, FeedbackLinkColours) {
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     frame::HyperlinkWidget* link = Link(info);
-    QWindow* native = frame::TopLevelOf(info)->windowHandle();
+    QWindow* native = testutil::TopLevelOf(info)->windowHandle();
     const QPoint over(350, 330), away(100, 100);
     QTest::mouseMove(native, away);
     EXPECT_EQ(link->CurrentColour(), kBlue);
@@ -542,7 +503,7 @@ TEST_F(InfoWindowTest, FeedbackLinkColours) {
     EXPECT_EQ(link->CurrentColour(), kBlue);
 
     // A successful open: dark red once the pointer has left.
-    startingPrograms = {"xdg-open"};
+    Starting() = {"xdg-open"};
     testutil::Click(info, over);
     EXPECT_EQ(link->CurrentColour(), kOver);
     QTest::mouseMove(native, away);
@@ -551,7 +512,7 @@ TEST_F(InfoWindowTest, FeedbackLinkColours) {
     EXPECT_FALSE(PaintedIn(link, kBlue));
 
     // A failed attempt takes it back to blue.
-    startingPrograms = {};
+    Starting() = {};
     testutil::Click(info, over);
     QTest::mouseMove(native, away);
     EXPECT_FALSE(link->Opened());
@@ -559,7 +520,7 @@ TEST_F(InfoWindowTest, FeedbackLinkColours) {
     EXPECT_TRUE(PaintedIn(link, kBlue));
   });
   // The opened state does not outlive the window.
-  startingPrograms = {"xdg-open"};
+  Starting() = {"xdg-open"};
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     EXPECT_FALSE(Link(info)->Opened());
     EXPECT_EQ(Link(info)->CurrentColour(), kBlue);
@@ -567,7 +528,7 @@ TEST_F(InfoWindowTest, FeedbackLinkColours) {
 }
 
 TEST_F(InfoWindowTest, DoubleClickOnTheLinkOpensOnce) {
-  startingPrograms = {"xdg-open"};
+  Starting() = {"xdg-open"};
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     testutil::DoubleClick(info, {350, 330});
     EXPECT_EQ(launches, (std::vector<Launch>{{"xdg-open", {kFeedback}}}));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/jpeg.h"
+#include "app/resources.h"
 #include "test_util.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The main window's behaviour as a player meets it: presses at client-area
 // points reach the topmost control there, the markers choose the kind, the
 // roll button shrinks, rolls and grows back, the link labels open the blog
-// and the forum, and the menu shows the About box, opens the information
-// windows and exits.
+// and the forum, a roll draws from what the hidden boxes hold, and the menu
+// shows the About box, opens the information windows and exits.
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "dice/dice.h"
-#include "test_util.h"
+#include "fatal_box.h"
+#include "fixtures.h"
+#include "main_window_points.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 #include "ui/site.h"
@@ -29,31 +30,9 @@ namespace {
 
 using frame::Gb;
 using frame::GbText;
-
-// ---- Launches instead of a browser ----
-
-struct Launch {
-  std::string program;
-  std::vector<std::string> args;
-  friend bool operator==(const Launch&, const Launch&) = default;
-};
-
-std::vector<Launch> launches;
-bool launchesStart = true;
-
-void InstallFakeLauncher() {
-  frame::shell::SetLauncher([](const std::string& program, const std::vector<std::string>& args) {
-    launches.push_back({program, args});
-    return launchesStart;
-  });
-}
-
-// No test of this program ever starts a real browser.
-class NoBrowser : public testing::Environment {
- public:
-  void SetUp() override { InstallFakeLauncher(); }
-};
-[[maybe_unused]] const auto* const kNoBrowser = testing::AddGlobalTestEnvironment(new NoBrowser);
+using testutil::Effect;
+using testutil::Launch;
+using testutil::MainWindowPoint;
 
 const char* const kMarkers[] = {"透明情趣骰子", "透明家务骰子", "透明就餐游玩骰子", "透明分歧吵架道歉骰子"};
 const char* const kResults[] = {"透明显示1", "透明显示2", "透明显示3"};
@@ -62,30 +41,8 @@ const QPoint kRollButton(176, 140);
 
 // ---- The fixture: a freshly loaded main window per test ----
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public testutil::MainWindowTest {
  protected:
-  void SetUp() override {
-    InstallFakeLauncher();
-    launches.clear();
-    launchesStart = true;
-    dice::diceKind = dice::None;
-    Load();
-  }
-
-  void TearDown() override {
-    if (frame::Window* w = frame::FindWindow(ui::MainWindowDefinition())) frame::RequestDestroy(*w);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), nullptr);
-    dice::diceKind = dice::None;
-  }
-
-  void Load() {
-    ASSERT_TRUE(frame::LoadWindow(ui::MainWindowDefinition(), nullptr, false));
-    w_ = frame::FindWindow(ui::MainWindowDefinition());
-    ASSERT_NE(w_, nullptr);
-  }
-
   frame::Control& operator[](const char* name) { return (*w_)[name]; }
   std::string Caption(const char* name) { return frame::Utf8((*w_)[name].Text()); }
 
@@ -115,21 +72,15 @@ class MainWindowTest : public testing::Test {
     return s;
   }
 
-  frame::Window* w_ = nullptr;
+  std::vector<Launch>& launches = Launches();
 };
 
 int PixelSize(frame::Window& w, const char* label) {
-  return dynamic_cast<frame::LabelWidget*>(frame::ControlWidget(w, label))->PixelSize();
+  return dynamic_cast<frame::LabelWidget*>(testutil::ControlWidget(w, label))->PixelSize();
 }
 
 int PixelsFor(int points) {
   return static_cast<int>(std::lround(points * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0));
-}
-
-std::vector<std::string> FacesOf(const char* box) {
-  for (const dice::StoredList& l : dice::StoredLists())
-    if (l.control == box) return {l.faces.begin(), l.faces.end()};
-  return {};
 }
 
 bool Contains(const std::vector<std::string>& faces, const std::string& face) {
@@ -152,7 +103,7 @@ TEST_F(MainWindowTest, CreatedHidesTheOneDieSlotAndSeedsTheGenerator) {
   std::vector<int> fromOne;
   for (int i = 0; i < 4; ++i) fromOne.push_back(std::rand());
   std::srand(1);
-  Load();
+  LoadMain();
   std::vector<int> afterLoad;
   for (int i = 0; i < 4; ++i) afterLoad.push_back(std::rand());
   EXPECT_NE(afterLoad, fromOne);
@@ -160,62 +111,46 @@ TEST_F(MainWindowTest, CreatedHidesTheOneDieSlotAndSeedsTheGenerator) {
 
 // ---- Choosing the kind ----
 
-struct KindCase {
-  const char* marker;
-  int kind;
-  QPoint at;
-};
+std::vector<MainWindowPoint> PointsWith(bool (*keep)(const MainWindowPoint&)) {
+  std::vector<MainWindowPoint> points;
+  for (const MainWindowPoint& p : testutil::kMainWindowPoints)
+    if (keep(p)) points.push_back(p);
+  return points;
+}
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.marker << " at " << c.at.x() << "," << c.at.y(); }
+std::string PointName(const testing::TestParamInfo<MainWindowPoint>& info) { return info.param.what; }
 
-class ChooseKind : public MainWindowTest, public testing::WithParamInterface<KindCase> {};
+class ChooseKind : public MainWindowTest, public testing::WithParamInterface<MainWindowPoint> {};
 
 TEST_P(ChooseKind, MarksTheKindAndShowsItsSlots) {
-  const KindCase& c = GetParam();
+  const MainWindowPoint& c = GetParam();
   // Start from another kind so every marker and slot has to change.
   ui::SelectKind(*w_, c.kind == dice::Chores ? dice::Intimate : dice::Chores);
   testutil::Click(*w_, c.at);
   EXPECT_EQ(dice::diceKind, c.kind);
   for (const char* m : kMarkers)
-    EXPECT_EQ(Caption(m), std::string(m) == c.marker ? "■" : "□") << m;
+    EXPECT_EQ(Caption(m), std::string(m) == c.topmost ? "■" : "□") << m;
   const bool intimate = c.kind == dice::Intimate;
   EXPECT_EQ((*this)["透明显示1"].Visible(), intimate);
   EXPECT_EQ((*this)["透明显示2"].Visible(), intimate);
   EXPECT_EQ((*this)["透明显示3"].Visible(), !intimate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, ChooseKind,
-    testing::Values(KindCase{"透明情趣骰子", dice::Intimate, {5, 20}},
-                    KindCase{"透明家务骰子", dice::Chores, {90, 20}},
-                    KindCase{"透明就餐游玩骰子", dice::Outing, {160, 20}},
-                    KindCase{"透明分歧吵架道歉骰子", dice::Quarrel, {258, 20}},
-                    // The strip of 就餐游玩骰子's caption under the Quarrel marker.
-                    KindCase{"透明分歧吵架道歉骰子", dice::Quarrel, {250, 8}},
-                    KindCase{"透明分歧吵架道歉骰子", dice::Quarrel, {252, 31}}),
-    [](const testing::TestParamInfo<KindCase>& info) {
-      return "At" + std::to_string(info.param.at.x()) + "_" + std::to_string(info.param.at.y());
-    });
+// Every point over a marker.
+INSTANTIATE_TEST_SUITE_P(Markers, ChooseKind,
+                         testing::ValuesIn(PointsWith([](const MainWindowPoint& p) {
+                           return p.effect == Effect::Kind;
+                         })),
+                         PointName);
 
 // ---- What a press reaches ----
 
-enum class Effect { Kind, Roll, Blog, Forum, Nothing };
-
-struct PressCase {
-  const char* what;
-  QPoint at;
-  Effect effect;
-  int kind = 0;  // for Effect::Kind
-};
-
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.what; }
-
-class PressAt : public MainWindowTest, public testing::WithParamInterface<PressCase> {};
+class PressAt : public MainWindowTest, public testing::WithParamInterface<MainWindowPoint> {};
 
 // From a known state (Chores chosen, a sentinel in the one-die slot), a
 // click at a point has exactly the effect of the topmost control there.
 TEST_P(PressAt, ReachesTheTopmostControl) {
-  const PressCase& c = GetParam();
+  const MainWindowPoint& c = GetParam();
   ui::SelectKind(*w_, dice::Chores);
   (*this)["透明显示3"].SetText(Gb("标记"));
   const Snapshot before = Take();
@@ -227,7 +162,7 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
       break;
     case Effect::Roll:
       EXPECT_EQ(dice::diceKind, dice::Chores);
-      EXPECT_TRUE(Contains(FacesOf("编辑框4"), Caption("透明显示3"))) << Caption("透明显示3");
+      EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框4"), Caption("透明显示3"))) << Caption("透明显示3");
       EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
       EXPECT_EQ(launches.size(), 0u);
       break;
@@ -250,38 +185,7 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PressAt,
-    testing::Values(
-        PressCase{"IntimateMarker", {0, 8}, Effect::Kind, dice::Intimate},
-        PressCase{"IntimateMarkerBelowItsCaption", {26, 30}, Effect::Kind, dice::Intimate},
-        PressCase{"IntimateCaptionOverItsMarker", {24, 12}, Effect::Nothing},
-        PressCase{"IntimateCaptionOverItsMarkerEnd", {28, 27}, Effect::Nothing},
-        PressCase{"IntimateCaption", {50, 20}, Effect::Nothing},
-        PressCase{"ChoresMarker", {97, 27}, Effect::Kind, dice::Chores},
-        PressCase{"ChoresCaption", {120, 20}, Effect::Nothing},
-        PressCase{"OutingMarker", {153, 9}, Effect::Kind, dice::Outing},
-        PressCase{"OutingCaptionOverItsMarker", {166, 12}, Effect::Nothing},
-        PressCase{"OutingCaptionOverItsMarkerEnd", {171, 27}, Effect::Nothing},
-        PressCase{"OutingCaption", {200, 20}, Effect::Nothing},
-        PressCase{"QuarrelMarkerOverOutingCaption", {251, 20}, Effect::Kind, dice::Quarrel},
-        PressCase{"QuarrelMarker", {265, 31}, Effect::Kind, dice::Quarrel},
-        PressCase{"QuarrelCaption", {300, 20}, Effect::Nothing},
-        PressCase{"RollButton", {176, 140}, Effect::Roll},
-        PressCase{"RollButtonCorner", {128, 120}, Effect::Roll},
-        PressCase{"OneDieSlot", {100, 60}, Effect::Nothing},
-        PressCase{"ResultSlots", {140, 75}, Effect::Nothing},
-        PressCase{"SecondIntimateSlotEnd", {300, 75}, Effect::Nothing},
-        PressCase{"Background", {60, 200}, Effect::Nothing},
-        PressCase{"BlogLink", {20, 265}, Effect::Blog},
-        PressCase{"ForumLink", {200, 260}, Effect::Forum},
-        PressCase{"ForumLinkOverTheBlogLink", {140, 265}, Effect::Forum},
-        PressCase{"ForumLinkOverTheLogo", {270, 260}, Effect::Forum},
-        PressCase{"ForumLinkOverTheHint", {200, 285}, Effect::Forum},
-        PressCase{"Logo", {320, 265}, Effect::Nothing},
-        PressCase{"Hint", {50, 290}, Effect::Nothing},
-        PressCase{"HintOverTheLogo", {300, 280}, Effect::Nothing}),
-    [](const testing::TestParamInfo<PressCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Points, PressAt, testing::ValuesIn(testutil::kMainWindowPoints), PointName);
 
 // ---- Double clicks ----
 
@@ -320,7 +224,7 @@ TEST_F(MainWindowTest, RollButtonShrinksOnThePressAndGrowsOnTheRelease) {
   EXPECT_EQ(PixelSize(*w_, "透明按钮"), PixelsFor(12));
   EXPECT_EQ(PixelSize(*w_, "透明按钮"), 16);
   // The press itself rolled.
-  EXPECT_TRUE(Contains(FacesOf("编辑框3"), Caption("透明显示3"))) << Caption("透明显示3");
+  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框3"), Caption("透明显示3"))) << Caption("透明显示3");
   testutil::Release(*w_, kRollButton);
   EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
   EXPECT_EQ(PixelSize(*w_, "透明按钮"), PixelsFor(14));
@@ -363,7 +267,7 @@ TEST_F(MainWindowTest, ResultsStayWhenTheKindChanges) {
   testutil::Click(*w_, {90, 20});
   testutil::Click(*w_, kRollButton);
   const std::string chore = Caption("透明显示3");
-  ASSERT_TRUE(Contains(FacesOf("编辑框4"), chore)) << chore;
+  ASSERT_TRUE(Contains(testutil::StoredFaces("编辑框4"), chore)) << chore;
 
   testutil::Click(*w_, {160, 20});  // Outing shares the one-die slot
   EXPECT_EQ(dice::diceKind, dice::Outing);
@@ -378,10 +282,61 @@ TEST_F(MainWindowTest, ResultsStayWhenTheKindChanges) {
   EXPECT_EQ(Caption("透明显示2"), "");
 
   testutil::Click(*w_, kRollButton);
-  EXPECT_TRUE(Contains(FacesOf("编辑框1"), Caption("透明显示1"))) << Caption("透明显示1");
-  EXPECT_TRUE(Contains(FacesOf("编辑框2"), Caption("透明显示2"))) << Caption("透明显示2");
+  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框1"), Caption("透明显示1"))) << Caption("透明显示1");
+  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框2"), Caption("透明显示2"))) << Caption("透明显示2");
   EXPECT_EQ(Caption("透明显示3"), "");
 }
+
+// ---- The roll against the main window's own boxes ----
+
+using testutil::SeedWithParity;
+using testutil::ValuesAfter;
+
+TEST_F(MainWindowTest, TheRollButtonDrawsFromWhatTheHiddenBoxesHoldNow) {
+  ui::SelectKind(W(), dice::Outing);
+  W()["编辑框3"].SetText(Gb("甲\r\n乙\r\n丙"));
+  EXPECT_EQ(W()["编辑框3"].Text(), Gb("甲\r\n乙\r\n丙"));
+  for (unsigned seed : {10u, 11u, 12u, 13u}) {
+    const int r = ValuesAfter(seed, 1)[0];
+    std::srand(seed);
+    testutil::Click(W(), {170, 140});
+    EXPECT_EQ(frame::Utf8(W()["透明显示3"].Text()), (std::vector<std::string>{"甲", "乙", "丙"}[r % 3]));
+    EXPECT_TRUE(W()["透明显示1"].Text().empty());
+    EXPECT_TRUE(W()["透明显示2"].Text().empty());
+  }
+}
+
+TEST_F(MainWindowTest, IntimateShowsActionAndPartAndEmptiesTheThirdResult) {
+  ui::SelectKind(W(), dice::Chores);
+  testutil::Click(W(), {170, 140});
+  ASSERT_FALSE(W()["透明显示3"].Text().empty());
+  ui::SelectKind(W(), dice::Intimate);
+  const std::vector<int> r = ValuesAfter(21, 2);
+  std::srand(21);
+  testutil::Click(W(), {170, 140});
+  EXPECT_EQ(frame::Utf8(W()["透明显示1"].Text()), testutil::StoredFaces("编辑框1")[static_cast<std::size_t>(r[0] % 9)]);
+  EXPECT_EQ(frame::Utf8(W()["透明显示2"].Text()), testutil::StoredFaces("编辑框2")[static_cast<std::size_t>(r[1] % 9)]);
+  EXPECT_TRUE(W()["透明显示3"].Text().empty());
+}
+
+using MainWindowRollDeathTest = MainWindowTest;
+
+constexpr const char* kAboveCount = "数组成员引用下标超出定义范围";
+
+// Emptying the box through the window's own control, then pressing the roll
+// button: the fatal box comes up over the window and the process ends.
+TEST_F(MainWindowRollDeathTest, EmptiedQuarrelBoxEndsTheGame) {
+  const unsigned odd = SeedWithParity(1, 1);
+  EXPECT_EXIT(
+      {
+        ui::SelectKind(W(), dice::Quarrel);
+        W()["编辑框5"].SetText({});
+        std::srand(odd);
+        testutil::AnswerFatalBox([&] { testutil::Press(W(), {170, 140}); });
+      },
+      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(kAboveCount, 1));
+}
+
 
 // ---- The menu ----
 
@@ -420,7 +375,7 @@ TEST_F(MainWindowTest, ExitDestroysTheWindowOnceTheHandlerHasReturned) {
   ASSERT_NE(exit, nullptr);
   exit->trigger();
   EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), w_);
-  EXPECT_TRUE(frame::TopLevelOf(*w_)->isVisible());
+  EXPECT_TRUE(testutil::TopLevelOf(*w_)->isVisible());
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), nullptr);
 }
@@ -439,31 +394,20 @@ TEST_P(InfoMenu, OpensTheWindowModallyAndWaitsForIt) {
   QAction* item = MenuAction(c.item);
   ASSERT_NE(item, nullptr);
   const Snapshot before = Take();
-  bool handlerReturned = false, checkedInside = false;
-  QTimer::singleShot(0, [&] {
-    frame::Window* info = frame::FindWindow(c.def());
-    ASSERT_NE(info, nullptr);
-    checkedInside = !handlerReturned;
-    EXPECT_FALSE(frame::TopLevelOf(*w_)->isEnabled());
-    // The disabled main window takes no clicks and no menu choices.
-    testutil::Click(*w_, {90, 20});
-    testutil::Click(*w_, kRollButton);
-    testutil::Click(*w_, {200, 260});
-    MenuAction("退出")->trigger();
-    frame::TopLevelOf(*info)->close();
-  });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [&] {
-    ADD_FAILURE() << "the information window was still up after 20 s";
-    if (frame::Window* info = frame::FindWindow(c.def())) frame::TopLevelOf(*info)->close();
-  });
-  watchdog.start(20000);
-  item->trigger();
-  handlerReturned = true;
+  const bool checkedInside = testutil::WhileModal(
+      c.def(), [&] { item->trigger(); },
+      [&](frame::Window& info) {
+        EXPECT_FALSE(testutil::TopLevelOf(*w_)->isEnabled());
+        // The disabled main window takes no clicks and no menu choices.
+        testutil::Click(*w_, {90, 20});
+        testutil::Click(*w_, kRollButton);
+        testutil::Click(*w_, {200, 260});
+        MenuAction("退出")->trigger();
+        testutil::TopLevelOf(info)->close();
+      });
   EXPECT_TRUE(checkedInside);
   EXPECT_EQ(frame::FindWindow(c.def()), nullptr);
-  EXPECT_TRUE(frame::TopLevelOf(*w_)->isEnabled());
+  EXPECT_TRUE(testutil::TopLevelOf(*w_)->isEnabled());
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), w_) << "the refused 退出 came through";

@@ -1,5 +1,8 @@
-// The roll: which boxes it reads, which draws it makes, what it shows, and
-// what an emptied face-list box does.
+// The roll over a stand-in window: which boxes it reads, which draws it
+// makes, what it shows, and what an emptied face-list box does. No toolkit:
+// the message box is recorded and fatal errors are reported on stderr
+// (engine_support.h). The roll against the real main window is tested in
+// main_window_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,9 +11,7 @@
 #include <vector>
 
 #include "dice/dice.h"
-#include "fatal_box.h"
-#include "test_util.h"
-#include "ui/main/main_window.h"
+#include "engine_support.h"
 
 using frame::Gb;
 using frame::GbText;
@@ -76,19 +77,8 @@ class RecordingWindow final : public frame::Window {
   std::map<std::string, std::unique_ptr<Box>> boxes_;
 };
 
-std::vector<std::string> StoredFaces(std::string_view box) {
-  for (const dice::StoredList& l : dice::StoredLists())
-    if (l.control == box) return {l.faces.begin(), l.faces.end()};
-  return {};
-}
-
-// The first generator values after srand(seed).
-std::vector<int> ValuesAfter(unsigned seed, int n) {
-  std::srand(seed);
-  std::vector<int> values;
-  for (int k = 0; k < n; ++k) values.push_back(std::rand());
-  return values;
-}
+using testutil::SeedWithParity;
+using testutil::ValuesAfter;
 
 const std::vector<std::string> kClears = {"set 透明显示1=", "set 透明显示2=", "set 透明显示3="};
 
@@ -107,9 +97,10 @@ TEST_F(Roll, WithoutAKindEmptiesTheResultsAndAsksForOne) {
   dice::diceKind = dice::None;
   const int before = ValuesAfter(5, 1)[0];
   std::srand(5);
-  const auto boxes = testutil::AnswerBoxes([&] { dice::RollDice(w); });
-  ASSERT_EQ(boxes.size(), 1u);
-  testutil::ExpectPlainBox(boxes[0], "请选择", "请选择骰子的种类");
+  testutil::BoxRecorder recorder;
+  dice::RollDice(w);
+  // One plain box (a single OK button, no icon, task-modal) with this title.
+  EXPECT_EQ(recorder.boxes, (std::vector<testutil::RecordedBox>{{"请选择骰子的种类", "请选择", frame::kOk}}));
   EXPECT_EQ(w.log, kClears) << "no list is read";
   EXPECT_EQ(std::rand(), before) << "nothing is drawn";
 }
@@ -124,7 +115,7 @@ class RollOneDie : public Roll, public ::testing::WithParamInterface<OneDie> {};
 
 TEST_P(RollOneDie, DrawsAFaceOfItsBoxIntoTheThirdResult) {
   const OneDie& c = GetParam();
-  const std::vector<std::string> faces = StoredFaces(c.box);
+  const std::vector<std::string> faces = testutil::StoredFaces(c.box);
   ASSERT_FALSE(faces.empty());
   dice::diceKind = c.kind;
   for (unsigned seed : {1u, 2u, 3u, 77u, 31337u}) {
@@ -143,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RollOneDie,
                                            OneDie{dice::Quarrel, "编辑框5"}));
 
 TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
-  const std::vector<std::string> actions = StoredFaces("编辑框1");
-  const std::vector<std::string> parts = StoredFaces("编辑框2");
+  const std::vector<std::string> actions = testutil::StoredFaces("编辑框1");
+  const std::vector<std::string> parts = testutil::StoredFaces("编辑框2");
   dice::diceKind = dice::Intimate;
   int checked = 0;
   for (unsigned seed = 1; checked < 5; ++seed) {
@@ -183,60 +174,7 @@ TEST_F(Roll, ReadsTheBoxAsItIsNow) {
   }
 }
 
-// ---- Against the main window ----
-
-class MainWindowRoll : public Roll {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame::LoadWindow(ui::MainWindowDefinition(), nullptr, false));
-    w_ = frame::FindWindow(ui::MainWindowDefinition());
-    ASSERT_NE(w_, nullptr);
-  }
-  void TearDown() override {
-    if (frame::Window* w = frame::FindWindow(ui::MainWindowDefinition())) frame::RequestDestroy(*w);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(frame::FindWindow(ui::MainWindowDefinition()), nullptr);
-    Roll::TearDown();
-  }
-  frame::Window& W() { return *w_; }
-  frame::Window* w_ = nullptr;
-};
-
-TEST_F(MainWindowRoll, TheRollButtonDrawsFromWhatTheHiddenBoxesHoldNow) {
-  ui::SelectKind(W(), dice::Outing);
-  W()["编辑框3"].SetText(Gb("甲\r\n乙\r\n丙"));
-  EXPECT_EQ(W()["编辑框3"].Text(), Gb("甲\r\n乙\r\n丙"));
-  for (unsigned seed : {10u, 11u, 12u, 13u}) {
-    const int r = ValuesAfter(seed, 1)[0];
-    std::srand(seed);
-    testutil::Click(W(), {170, 140});
-    EXPECT_EQ(frame::Utf8(W()["透明显示3"].Text()), (std::vector<std::string>{"甲", "乙", "丙"}[r % 3]));
-    EXPECT_TRUE(W()["透明显示1"].Text().empty());
-    EXPECT_TRUE(W()["透明显示2"].Text().empty());
-  }
-}
-
-TEST_F(MainWindowRoll, IntimateShowsActionAndPartAndEmptiesTheThirdResult) {
-  ui::SelectKind(W(), dice::Chores);
-  testutil::Click(W(), {170, 140});
-  ASSERT_FALSE(W()["透明显示3"].Text().empty());
-  ui::SelectKind(W(), dice::Intimate);
-  const std::vector<int> r = ValuesAfter(21, 2);
-  std::srand(21);
-  testutil::Click(W(), {170, 140});
-  EXPECT_EQ(frame::Utf8(W()["透明显示1"].Text()), StoredFaces("编辑框1")[static_cast<std::size_t>(r[0] % 9)]);
-  EXPECT_EQ(frame::Utf8(W()["透明显示2"].Text()), StoredFaces("编辑框2")[static_cast<std::size_t>(r[1] % 9)]);
-  EXPECT_TRUE(W()["透明显示3"].Text().empty());
-}
-
 // ---- An emptied box ----
-
-// The first seed from 1 up whose `nth` generator value (from 1) has the
-// given parity.
-unsigned SeedWithParity(int nth, int parity) {
-  for (unsigned seed = 1;; ++seed)
-    if (ValuesAfter(seed, nth).back() % 2 == parity) return seed;
-}
 
 struct Emptied {
   dice::DiceKind kind;
@@ -266,9 +204,9 @@ TEST_P(EmptiedBoxDeathTest, IsFatal) {
         w.At(c.box).text.clear();
         dice::diceKind = c.kind;
         std::srand(seed);
-        testutil::AnswerFatalBox([&] { dice::RollDice(w); });
+        dice::RollDice(w);
       },
-      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(c.message, c.code));
+      ::testing::ExitedWithCode(255), testutil::ReportPattern(c.message, c.code));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,21 +219,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Emptied{dice::Intimate, "编辑框1", 1, 1, 1, kAboveCount},
                       Emptied{dice::Intimate, "编辑框2", 2, 0, 4, kBelowOne},
                       Emptied{dice::Intimate, "编辑框2", 2, 1, 1, kAboveCount}));
-
-using MainWindowRollDeathTest = MainWindowRoll;
-
-// Emptying the box through the window's own control, then pressing the roll
-// button: the fatal box comes up over the window and the process ends.
-TEST_F(MainWindowRollDeathTest, EmptiedQuarrelBoxEndsTheGame) {
-  const unsigned odd = SeedWithParity(1, 1);
-  EXPECT_EXIT(
-      {
-        ui::SelectKind(W(), dice::Quarrel);
-        W()["编辑框5"].SetText({});
-        std::srand(odd);
-        testutil::AnswerFatalBox([&] { testutil::Press(W(), {170, 140}); });
-      },
-      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(kAboveCount, 1));
-}
 
 }  // namespace

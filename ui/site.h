@@ -1,4 +1,8 @@
-// Addresses and names the windows and texts of the game show.
+// The author's addresses and names: the link labels and the feedback link
+// open these addresses and the About box is built from them. The texts of
+// the information windows are the stored files resources/texts/*.txt, which
+// hold the same values written out (tests/info_windows_test.cpp checks that
+// they agree).
 #pragma once
 
 namespace ui {

@@ -32,7 +32,7 @@ bool FatalBoxUp() {
 // whether the fatal-error box was still up and how many other windows of the
 // program were still shown.
 void ReportWhenGone(frame::Window& w) {
-  frame::TopLevel* top = frame::TopLevelOf(w);
+  frame::TopLevel* top = testutil::TopLevelOf(w);
   QObject::connect(top, &QObject::destroyed, [top] {
     static int gone = 0;
     int othersShown = 0;

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "dice/dice.h"
-#include "test_util.h"
+#include "fixtures.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 
@@ -81,35 +81,28 @@ const Kind kKinds[] = {
 const std::set<frame::GbText>& Faces(const char* box) {
   static std::map<std::string, std::set<frame::GbText>> lists;
   auto& faces = lists[box];
-  if (faces.empty()) {
-    const dice::FaceList list = dice::SplitFaces(dice::StoredListText(box));
-    faces.insert(list.Faces().begin(), list.Faces().end());
-  }
+  if (faces.empty())
+    for (const std::string& face : testutil::StoredFaces(box)) faces.insert(frame::Gb(face));
   return faces;
 }
 
 using testutil::MenuAction;
 
 // Opens an information window from the menu; once it is up it is closed by
-// Esc or by a close request. True when it came up and went again.
+// Esc or by a close request. True when it came up and went again (a window
+// left up would hang the session: the watchdog closes it and fails the test).
 bool OpenAndClose(QAction* item, const frame::WindowDef& def, bool byEsc) {
   bool seen = false;
-  QTimer::singleShot(0, [&] {
-    frame::Window* info = frame::FindWindow(def);
-    if (info == nullptr) return;
-    seen = frame::TopLevelOf(*info)->isVisible();
-    if (byEsc) QTest::keyClick(testutil::NativeWindow(*info), Qt::Key_Escape);
-    else frame::TopLevelOf(*info)->close();
-  });
-  QTimer watchdog;  // a window left up would hang the session
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [&] {
-    if (frame::Window* still = frame::FindWindow(def)) frame::TopLevelOf(*still)->close();
-  });
-  watchdog.start(10000);
-  item->trigger();  // returns once the modal window has gone
+  const bool ranInside = testutil::WhileModal(
+      def, [&] { item->trigger(); },  // returns once the modal window has gone
+      [&](frame::Window& info) {
+        seen = testutil::TopLevelOf(info)->isVisible();
+        if (byEsc) QTest::keyClick(testutil::NativeWindow(info), Qt::Key_Escape);
+        else testutil::TopLevelOf(info)->close();
+      },
+      10000);
   QCoreApplication::processEvents();
-  return seen && watchdog.isActive() && frame::FindWindow(def) == nullptr;
+  return seen && ranInside && frame::FindWindow(def) == nullptr;
 }
 
 TEST(Soak, RollsAndInformationWindowsKeepMemoryFlat) {
@@ -119,7 +112,7 @@ TEST(Soak, RollsAndInformationWindowsKeepMemoryFlat) {
   QAction* notes = MenuAction(w, "更新说明");
   ASSERT_NE(usage, nullptr);
   ASSERT_NE(notes, nullptr);
-  const QPoint roll = frame::ControlWidget(w, "透明按钮")->geometry().center();
+  const QPoint roll = testutil::ControlWidget(w, "透明按钮")->geometry().center();
 
   const int rolls = Rolls();
   long early = -1;
@@ -127,7 +120,7 @@ TEST(Soak, RollsAndInformationWindowsKeepMemoryFlat) {
   for (int i = 0; i < rolls; ++i) {
     const Kind& k = kKinds[(i / kRollsPerKind) % 4];
     if (i % kRollsPerKind == 0) {
-      testutil::Click(w, frame::ControlWidget(w, k.marker)->geometry().center());
+      testutil::Click(w, testutil::ControlWidget(w, k.marker)->geometry().center());
       ASSERT_EQ(dice::diceKind, k.kind) << "roll " << i;
     }
     testutil::Click(w, roll);
@@ -165,7 +158,7 @@ TEST(Soak, RollsAndInformationWindowsKeepMemoryFlat) {
       EXPECT_LE(end - early, kAllowedGrowthKiB) << "the session grew by " << end - early << " KiB";
     }
   }
-  frame::TopLevelOf(w)->close();
+  testutil::TopLevelOf(w)->close();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(frame::FindWindow(ui::MainWindowDefinition()), nullptr);

@@ -1,5 +1,6 @@
 #include "ui/info/info_windows.h"
 
+#include "app/resources.h"
 #include "ui/site.h"
 
 namespace ui {

@@ -1,9 +1,11 @@
-// One QApplication on the offscreen platform for every test of a program.
+// One QApplication on the offscreen platform for every test of a program,
+// and a launcher that records instead of starting browsers.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "app/frame_internal.h"
+#include "fixtures.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   frame::InitialiseToolkit();
+  testutil::FakeLauncher::Get().Install();
   const int status = RUN_ALL_TESTS();
   frame::ShutDown();
   return status;

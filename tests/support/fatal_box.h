@@ -47,10 +47,8 @@ inline void AnswerFatalBox(const std::function<void()>& action,
 // The description of the fatal-error box for `message` (UTF-8) and `code`,
 // as a regular expression.
 inline std::string FatalBoxPattern(const std::string& message, int code) {
-  std::string text = "运行时出错!//";
-  if (code != 0) text += "错误代码：" + std::to_string(code) + "//";
-  if (!message.empty()) text += "错误信息：" + message + "/";
-  return "\\[box title=错误 icon=error buttons=1 modality=none text=" + text + "\\]";
+  return "\\[box title=错误 icon=error buttons=1 modality=none text=" + FatalTextPattern(message, code) +
+         "\\]";
 }
 
 }  // namespace testutil

@@ -1,5 +1,5 @@
-// Helpers shared by the offscreen tests: finding windows and controls,
-// pressing at client-area coordinates, and answering message boxes.
+// Helpers shared by the offscreen tests: the widgets behind windows and
+// controls, pressing at client-area coordinates, and answering message boxes.
 #pragma once
 
 #include <QAbstractButton>
@@ -14,11 +14,26 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_internal.h"
+#include "engine_support.h"
 
 namespace testutil {
+
+// The top-level widget of a live window, or null.
+inline frame::TopLevel* TopLevelOf(frame::Window& window) {
+  auto* loaded = dynamic_cast<frame::LoadedWindow*>(&window);
+  return loaded != nullptr ? loaded->top : nullptr;
+}
+
+// The widget of a control of a live window, or null.
+inline QWidget* ControlWidget(frame::Window& window, std::string_view name) {
+  auto* loaded = dynamic_cast<frame::LoadedWindow*>(&window);
+  frame::ControlBase* control = loaded != nullptr ? loaded->Find(name) : nullptr;
+  return control != nullptr ? control->Widget() : nullptr;
+}
 
 // What a message box showed before it was answered.
 struct SeenBox {
@@ -64,20 +79,20 @@ inline std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
 
 // The menu item of a live window with that caption (UTF-8), or null.
 inline QAction* MenuAction(frame::Window& w, const std::string& caption) {
-  for (QAction* a : frame::TopLevelOf(w)->MenuBar()->findChildren<QAction*>())
+  for (QAction* a : testutil::TopLevelOf(w)->MenuBar()->findChildren<QAction*>())
     if (a->menu() == nullptr && a->text().toStdString() == caption) return a;
   return nullptr;
 }
 
 // The client area of a live window.
-inline QWidget* Client(frame::Window& w) { return frame::TopLevelOf(w)->Client(); }
+inline QWidget* Client(frame::Window& w) { return testutil::TopLevelOf(w)->Client(); }
 
 // Mouse input at client-area coordinates, delivered through the window the
 // way the platform delivers it (so the frame examines it, the pointer grab
 // applies and a double click arrives as one).
-inline QWindow* NativeWindow(frame::Window& w) { return frame::TopLevelOf(w)->windowHandle(); }
+inline QWindow* NativeWindow(frame::Window& w) { return testutil::TopLevelOf(w)->windowHandle(); }
 inline QPoint InWindow(frame::Window& w, QPoint clientPoint) {
-  return Client(w)->mapTo(frame::TopLevelOf(w), clientPoint);
+  return Client(w)->mapTo(testutil::TopLevelOf(w), clientPoint);
 }
 inline void Press(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::mousePress(NativeWindow(w), Qt::LeftButton, mods, InWindow(w, at));

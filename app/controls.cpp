@@ -1,0 +1,127 @@
+// The controls of a live window, one class per kind, over the widgets of
+// widgets.h. Handlers reach them by name through Window::operator[].
+#include <algorithm>
+#include <memory>
+
+#include "app/frame_internal.h"
+
+namespace frame {
+namespace {
+
+// A transparent label: its caption and the size of its font.
+class LabelControl final : public ControlBase {
+ public:
+  LabelControl(const std::string& window, const ControlDef& def, LabelWidget* widget)
+      : ControlBase(window, def, widget), label_(widget) {}
+
+  GbText Text() const override { return label_ ? label_->Caption() : GbText(); }
+  void SetText(const GbText& text) override {
+    if (!label_) return;
+    label_->SetCaption(text);
+    ShowNow(label_->geometry());
+  }
+  int FontSize() const override { return label_ ? label_->PointSize() : 0; }
+  void SetFontSize(int points) override {
+    if (!label_) return;
+    label_->SetPointSize(points);
+    ShowNow(label_->geometry());
+  }
+
+ private:
+  QPointer<LabelWidget> label_;
+};
+
+// A multi-line edit box: its content.
+class EditControl final : public ControlBase {
+ public:
+  EditControl(const std::string& window, const ControlDef& def, EditWidget* widget)
+      : ControlBase(window, def, widget), edit_(widget) {}
+
+  GbText Text() const override { return edit_ ? edit_->Content() : GbText(); }
+  void SetText(const GbText& text) override {
+    if (edit_) edit_->SetContent(text);
+  }
+
+ private:
+  QPointer<EditWidget> edit_;
+};
+
+// A picture box: no text and no font.
+class PictureControl final : public ControlBase {
+ public:
+  using ControlBase::ControlBase;
+};
+
+// A hyperlink box: its caption.
+class HyperlinkControl final : public ControlBase {
+ public:
+  HyperlinkControl(const std::string& window, const ControlDef& def, HyperlinkWidget* widget)
+      : ControlBase(window, def, widget), link_(widget), caption_(def.text) {}
+
+  GbText Text() const override { return caption_; }
+  void SetText(const GbText& text) override {
+    caption_ = text;
+    if (!link_) return;
+    link_->SetCaption(ToQString(text));
+    ShowNow(link_->geometry());
+  }
+
+ private:
+  QPointer<HyperlinkWidget> link_;
+  GbText caption_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBase> MakeControl(const std::string& window, const ControlDef& def,
+                                         QWidget* client) {
+  switch (def.kind) {
+    case ControlKind::TransparentLabel:
+      return std::make_unique<LabelControl>(window, def, new LabelWidget(client, def));
+    case ControlKind::EditBox:
+      return std::make_unique<EditControl>(window, def, new EditWidget(client, def));
+    case ControlKind::PictureBox:
+      return std::make_unique<PictureControl>(window, def, new PictureWidget(client, def));
+    case ControlKind::HyperlinkBox:
+      return std::make_unique<HyperlinkControl>(window, def, new HyperlinkWidget(client, def));
+  }
+  FatalError(Gb("窗口 " + window + " 的控件 " + def.name + " 的种类未知"), 0);
+}
+
+// ---- What every kind has ----
+
+void ControlBase::Lacks(const char* property) const {
+  FatalError(Gb("窗口 " + windowName_ + " 的控件 " + def_.name + " 没有属性 " + property), 0);
+}
+
+void ControlBase::ShowNow(const QRect& area) const {
+  QWidget* parent = widget_ ? widget_->parentWidget() : nullptr;
+  if (parent != nullptr && parent->isVisible()) parent->repaint(area);
+}
+
+bool ControlBase::Visible() const { return widget_ && !widget_->isHidden(); }
+
+void ControlBase::SetVisible(bool visible) {
+  if (!widget_) return;
+  widget_->setVisible(visible);
+  ShowNow(widget_->geometry());
+}
+
+int ControlBase::Width() const { return widget_ ? widget_->width() : 0; }
+int ControlBase::Height() const { return widget_ ? widget_->height() : 0; }
+
+void ControlBase::SetWidth(int width) {
+  if (!widget_) return;
+  const QRect before = widget_->geometry();
+  widget_->resize(std::max(0, width), widget_->height());
+  ShowNow(before.united(widget_->geometry()));
+}
+
+void ControlBase::SetHeight(int height) {
+  if (!widget_) return;
+  const QRect before = widget_->geometry();
+  widget_->resize(widget_->width(), std::max(0, height));
+  ShowNow(before.united(widget_->geometry()));
+}
+
+}  // namespace frame

@@ -1,0 +1,142 @@
+// Start-up and shutdown: the toolkit's set-up for the program, Run's main
+// loop, the final clean-up, and what becomes of Qt's own messages.
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "app/frame_internal.h"
+
+// The resources (resources/resources.qrc) are compiled into this static
+// library; naming their initialiser here links it into every program that
+// starts the frame. Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+
+namespace frame {
+namespace {
+
+// Qt's own messages ("could not connect to display") end in abort(); this
+// turns a fatal one into a single clear line and a plain non-zero exit.
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    // The platform layer's notes (a display it could not reach before the
+    // fatal message, what the offscreen platform cannot do) are not for users.
+    const bool platformNote = context.category != nullptr && std::string_view(context.category).rfind("qt.qpa", 0) == 0;
+    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
+      std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return;
+  }
+  if (message.contains(QLatin1String("display")) || message.contains(QLatin1String("platform plugin")))
+    std::fprintf(stderr, "dorvessa: cannot open a window: no display could be reached\n");
+  else
+    std::fprintf(stderr, "dorvessa: %s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// The faces the program draws with. Both come from Debian font packages the
+// game depends on; the later names are only tried when those are missing.
+// Naming the faces (rather than leaving the choice to fontconfig's fallback
+// for the locale) keeps the Chinese in Simplified forms whatever the locale:
+// the generic fallback picks Japanese forms with Noto CJK installed and no
+// zh_CN locale.
+struct DeclaredFace {
+  const char* package;
+  QStringList families;
+};
+const DeclaredFace kSongFace{"fonts-arphic-uming", {QStringLiteral("AR PL UMing CN"),
+                                                     QStringLiteral("Noto Serif CJK SC")}};
+const DeclaredFace kGuiFace{"fonts-wqy-microhei", {QStringLiteral("WenQuanYi Micro Hei"),
+                                                    QStringLiteral("Noto Sans CJK SC"),
+                                                    QStringLiteral("AR PL UMing CN")}};
+
+void InstallFonts() {
+  // "宋体" is the Song face the window definitions ask for.
+  QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFace.families);
+  // The default GUI font (menus, the hint line, edit boxes, links, message
+  // boxes) keeps the toolkit's size and takes the declared sans face.
+  QFont gui = QGuiApplication::font();
+  gui.setFamilies(kGuiFace.families);
+  QApplication::setFont(gui);
+
+  const QStringList installed = QFontDatabase::families();
+  std::string missing;
+  for (const DeclaredFace* face : {&kSongFace, &kGuiFace})
+    if (!installed.contains(face->families.front()))
+      missing += std::string(missing.empty() ? "" : " ") + face->package;
+  static bool told = false;
+  if (!missing.empty() && !told)
+    std::fprintf(stderr,
+                 "dorvessa: some of the game's fonts are missing; install the package(s) %s "
+                 "for the intended look\n",
+                 missing.c_str());
+  told = true;
+}
+
+}  // namespace
+
+void EnsureResources() {
+  static const bool registered = (RegisterResources(), true);
+  (void)registered;
+}
+
+int Run(int argc, char** argv, const WindowDef& start) {
+  qInstallMessageHandler(QtMessages);
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()) {
+    std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  InitialiseToolkit();
+  if (!LoadWindow(start, nullptr, false)) FatalError(Gb("无法创建启动窗口"), 0);
+  State().mainLoopStarted = true;
+  if (State().live.empty()) return 0;
+  const int status = app.exec();
+  ShutDown();
+  return status;
+}
+
+void InitialiseToolkit() {
+  FrameState& s = State();
+  EnsureResources();
+  SetMessageBoxShower(ShowBox);
+  SetFatalReporter(ReportFatal);
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallFonts();
+  // The toolkit's own texts (buttons, edit menus) in Simplified Chinese.
+  static QTranslator translator;
+  if (translator.isEmpty() &&
+      translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&translator);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
+  if (s.dispatcher == nullptr) s.dispatcher = MakeDispatcher();
+  if (s.hiddenOwner == nullptr) {
+    s.hiddenOwner = new QWidget;
+    s.hiddenOwner->winId();  // a native window that is never shown
+  }
+  s.dead = false;
+}
+
+void ShutDown() {
+  FrameState& s = State();
+  for (const auto& w : std::vector(s.live)) DestroyNow(w);
+  s.live.clear();
+  s.mainLoopStarted = false;
+  delete s.hiddenOwner;
+  s.hiddenOwner = nullptr;
+  delete s.dispatcher;
+  s.dispatcher = nullptr;
+  SetMessageBoxShower({});
+  SetFatalReporter({});
+}
+
+}  // namespace frame

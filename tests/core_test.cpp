@@ -1,0 +1,109 @@
+// The toolkit-free frame core: the fatal-error text and report, the message
+// box handed to whatever shows it, and the tick count. No Qt here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/frame.h"
+#include "engine_support.h"
+
+using frame::Gb;
+
+namespace {
+
+// ---- The fatal-error report ----
+
+struct FatalText {
+  const char* message;
+  int code;
+  const char* text;
+};
+
+TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
+  const FatalText cases[] = {
+      {"出错", 7, "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"},
+      {"出错", 0, "运行时出错!\r\n\r\n错误信息：出错\r\n"},
+      {"", 3, "运行时出错!\r\n\r\n错误代码：3\r\n\r\n"},
+      {"", 0, "运行时出错!\r\n\r\n"},
+      {"", -2, "运行时出错!\r\n\r\n错误代码：-2\r\n\r\n"},
+  };
+  for (const FatalText& c : cases)
+    EXPECT_EQ(frame::FatalErrorText(Gb(c.message), c.code), Gb(c.text)) << c.message << " " << c.code;
+}
+
+// The report's text goes to stderr, then to the reporter; when the reporter
+// returns the process ends with status -1.
+TEST(FatalErrorDeathTest, WritesTheTextThenCallsTheReporterThenEnds) {
+  EXPECT_EXIT(
+      {
+        frame::SetFatalReporter([](const frame::GbText& text) {
+          std::fprintf(stderr, "[reporter: %s]", testutil::OneLine(frame::Utf8(text)).c_str());
+          std::fflush(stderr);
+        });
+        frame::FatalError(Gb("出错"), 7);
+      },
+      ::testing::ExitedWithCode(255),
+      "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
+      "\\[reporter: 运行时出错!//错误代码：7//错误信息：出错/\\]$");
+}
+
+TEST(FatalErrorDeathTest, WithoutAReporterTheTextGoesToStderrOnly) {
+  EXPECT_EXIT(
+      {
+        frame::SetFatalReporter({});
+        frame::FatalError(Gb("出错"), 0);
+      },
+      ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
+}
+
+// ---- Message boxes ----
+
+TEST(ShowMessageBox, HandsTextStyleAndTitleToTheShowerAndReturnsItsAnswer) {
+  testutil::BoxRecorder recorder;
+  EXPECT_EQ(frame::ShowMessageBox(Gb("第一行\r\n第二行")), frame::kOkButton);
+  frame::ShowMessageBox(Gb("出错了"), frame::kIconError | frame::kSystemModal, Gb("标题"));
+  EXPECT_EQ(recorder.boxes,
+            (std::vector<testutil::RecordedBox>{{"第一行\r\n第二行", "信息：", frame::kOk},
+                                                {"出错了", "标题", frame::kIconError | frame::kSystemModal}}));
+
+  frame::SetMessageBoxShower([](const frame::GbText&, int, const frame::GbText&) {
+    return static_cast<int>(frame::kNoButton);
+  });
+  EXPECT_EQ(frame::ShowMessageBox(Gb("无人回答")), frame::kNoButton);
+}
+
+TEST(ShowMessageBoxDeathTest, WithoutAShowerIsFatal) {
+  EXPECT_EXIT(
+      {
+        frame::SetMessageBoxShower({});
+        frame::ShowMessageBox(Gb("看不见"));
+      },
+      ::testing::ExitedWithCode(255), testutil::ReportPattern("没有可以显示消息框的界面", 0));
+}
+
+// ---- The tick count ----
+
+double UptimeSeconds() {
+  double seconds = -1;
+  if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
+    if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1;
+    std::fclose(f);
+  }
+  return seconds;
+}
+
+TEST(TickCount, IsMillisecondsSinceStartUpIn32Bits) {
+  const double before = UptimeSeconds();
+  const std::uint32_t ticks = frame::TickCount();
+  const double after = UptimeSeconds();
+  ASSERT_GE(before, 0);
+  // /proc/uptime has hundredths of a second; the count wraps at 2^32 ms.
+  const auto wrap = [](double seconds) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds * 1000.0) & 0xFFFFFFFFu);
+  };
+  const std::uint32_t low = wrap(before) - 20u;
+  EXPECT_LE(ticks - low, wrap(after) + 20u - low) << ticks;
+}
+
+}  // namespace
