@@ -118,6 +118,12 @@ class MainWindowDriver:
         box = (view or self.view()).bbox(ROLL, RED)
         return 0 if box is None else box[2] - box[0]
 
+    def steady_caption_width(self):
+        """The roll caption's width when two screenshots in a row show the
+        same one, else None."""
+        first = self.caption_width()
+        return first if first and self.caption_width() == first else None
+
 
 def check_start_look(t, view):
     """The main window as it first appears, from a screenshot (`t`: the
@@ -243,13 +249,15 @@ class PlayTest(unittest.TestCase):
                                   lambda: d.filled_markers() == {kind})
                     # Held down, the caption shrinks to 12 pt (16 px characters)
                     # and the dice have rolled; released, it is 14 pt (19 px).
+                    # A screenshot can catch a repaint half done, so each
+                    # width counts once two screenshots in a row agree on it.
                     s.press(*d.screen_point(*centre(ROLL)))
                     held = xs.wait_until("the caption to shrink and a result", lambda: (
                         v := d.view()).count(RESULTS, RED) > 30
-                        and (w := d.caption_width(v)) < initial_width - 10 and w)
+                        and (w := d.steady_caption_width() or 0) and w < initial_width - 10 and w)
                     s.release()
                     released = xs.wait_until("the caption to grow again",
-                                             lambda: (w := d.caption_width()) > held + 4 and w)
+                                             lambda: (w := d.steady_caption_width() or 0) > held + 4 and w)
                     self.assertAlmostEqual(held, 48, delta=5)
                     self.assertAlmostEqual(released, 57, delta=5)
                     view = d.view()
