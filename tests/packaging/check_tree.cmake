@@ -10,7 +10,7 @@ if(NOT IS_DIRECTORY "${PREFIX_DIR}")
 endif()
 
 set(app_id io.example.dorvessa)
-set(icon_sizes 32 128)
+set(icon_sizes 16 24 32 48 64 128 256)
 set(failures "")
 macro(fail text)
   string(APPEND failures "\n  ${text}")
