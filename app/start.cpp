@@ -116,7 +116,11 @@ void InitialiseToolkit() {
   if (translator.isEmpty() &&
       translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+  // One icon in every size the desktop may ask for; each file is read when first drawn.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
   if (s.dispatcher == nullptr) s.dispatcher = MakeDispatcher();
   if (s.hiddenOwner == nullptr) {

@@ -14,9 +14,16 @@ packages=(
   # end-to-end tests: a real X server, synthetic input, screenshots, and a
   # window manager for the tests of what only one shows
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
-  # packaging: the .deb (dpkg-shlibdeps, file), desktop-file and AppStream
-  # validators, and gio to start the game through its menu entry
-  dpkg-dev file desktop-file-utils appstream libglib2.0-bin
+  # packaging: desktop-file and AppStream validators, and gio to start the
+  # game through its menu entry
+  desktop-file-utils appstream libglib2.0-bin
+  # the Debian package: dpkg-buildpackage with debhelper (dpkg-checkbuilddeps
+  # also wants build-essential and the Build-Depends of debian/control),
+  # lintian to check it, and what the package depends on and recommends
+  # beyond the above (xdg-open, the Wayland platform plugin), so that
+  # installing it in the package test fetches nothing
+  dpkg-dev build-essential debhelper libjpeg-dev lintian
+  xdg-utils qt6-wayland
   # the start-up test without the Song face runs with only the DejaVu fonts
   fonts-dejavu-core
   # scripts/ci-extra.sh: the libFuzzer target (clang and its runtimes) and

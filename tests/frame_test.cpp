@@ -2,6 +2,8 @@
 // destruction, event delivery, Esc, message boxes, fatal errors, placement,
 // taskbar entries, and the main window's stacking and first show.
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -942,6 +944,31 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   EXPECT_EQ(testutil::Client(w)->size(), QSize(377 - 6, 353 - 29 - menu));
   EXPECT_EQ(ClientOnScreen(w),
             QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
+}
+
+// Every window carries the heart icon in each size a desktop asks for (menu,
+// taskbar, switcher, software centre), each drawn from its own file rather
+// than scaled from another size.
+TEST_F(MainWindowLayout, EveryWindowCarriesTheIconInEachSize) {
+  const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  // The main window has a taskbar entry; the other is owned by the frame's
+  // hidden window as the information windows are.
+  for (const WindowDef* def : {&ui::MainWindowDefinition(), &NoTaskbar()}) {
+    const QIcon icon = Top(Load(*def))->windowIcon();
+    EXPECT_EQ(icon.availableSizes(), sizes) << def->name;
+    for (const QSize& size : sizes) {
+      const QImage file(QStringLiteral(":/icons/%1.png").arg(size.width()));
+      ASSERT_EQ(file.size(), size) << "resource for " << size.width();
+      EXPECT_TRUE(file.hasAlphaChannel()) << size.width();
+      // Pixmaps hold premultiplied pixels: compare in that form.
+      const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+      const QImage drawn = icon.pixmap(size).toImage().convertToFormat(premultiplied);
+      EXPECT_TRUE(drawn == file.convertToFormat(premultiplied)) << def->name << " at " << size.width();
+      // A heart, not a square: opaque in the middle, clear in the corner.
+      EXPECT_EQ(qAlpha(drawn.pixel(size.width() / 2, size.height() / 2)), 255) << size.width();
+      EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << size.width();
+    }
+  }
 }
 
 class MainWindowStacking : public MainWindowLayout,

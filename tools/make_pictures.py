@@ -26,9 +26,10 @@ background.jpg (1024x768)
     pastel grade, vignette and fine film grain.  Rendered at twice the size
     and scaled down; the JPEG quality is chosen to land near 150 KB.
 
-icon.png (32x32) and icon-128.png (128x128)
+icons/16.png ... icons/256.png (16, 24, 32, 48, 64, 128 and 256 px square)
     One heart cut out of the rendered photograph, turned upright, with a
-    soft alpha edge following its outline.
+    soft alpha edge following its outline; sizes up to 48 px are sharpened a
+    little.  The window and the desktop's icon theme use the same files.
 
 logo.jpg (160x66)
     The "52dozo" wordmark in URW Gothic Demi with softened corners, "52" in
@@ -52,6 +53,7 @@ WIDTH, HEIGHT = 1024, 768      # size of the finished photograph
 SS = 2                         # the scene is rendered SS times larger
 BACKGROUND_BYTES = 150_000
 LOGO_BYTES = 4_200
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 FONT_DIR = "/usr/share/fonts/opentype/urw-base35"
 
 
@@ -932,10 +934,12 @@ def main():
         f.write(data)
     print(f"background.jpg  {size} bytes (quality {q})")
 
-    icons = heart_icon(rgb, HEARTS[2], (32, 128))
-    icons[32].save(os.path.join(OUT_DIR, "icon.png"), optimize=True)
-    icons[128].save(os.path.join(OUT_DIR, "icon-128.png"), optimize=True)
-    print("icon.png, icon-128.png")
+    icon_dir = os.path.join(OUT_DIR, "icons")
+    os.makedirs(icon_dir, exist_ok=True)
+    icons = heart_icon(rgb, HEARTS[2], ICON_SIZES)
+    for n in ICON_SIZES:
+        icons[n].save(os.path.join(icon_dir, f"{n}.png"), optimize=True)
+    print("icons/" + ", ".join(f"{n}.png" for n in ICON_SIZES))
 
     q, size, data = jpeg_near(logo(), LOGO_BYTES, lo=50)
     with open(os.path.join(OUT_DIR, "logo.jpg"), "wb") as f:

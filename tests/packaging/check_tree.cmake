@@ -1,16 +1,24 @@
 # Checks an installed tree of the game: exactly the expected files, an ELF
 # program, icons of the right pixel sizes under the theme name the desktop
-# entry uses, and a desktop entry and metainfo that point at each other.
+# entry uses, a desktop entry that passes desktop-file-validate and starts
+# the installed program by its full path, and a metainfo file that points at
+# the entry.
 #
-#   cmake -DPREFIX_DIR=<root>/<prefix> -P check_tree.cmake
+#   cmake -DROOT_DIR=<root> -DPREFIX=<prefix> [-DDEBIAN_PACKAGE=ON] -P check_tree.cmake
+#
+# ROOT_DIR is where the tree was unpacked or installed (a DESTDIR), PREFIX the
+# prefix the files were installed for (/usr in the Debian package).
+# DEBIAN_PACKAGE: the tree of the .deb, which adds the copyright file and the
+# changelog and compresses the manual page.
 cmake_minimum_required(VERSION 3.22)
 
+set(PREFIX_DIR "${ROOT_DIR}${PREFIX}")
 if(NOT IS_DIRECTORY "${PREFIX_DIR}")
   message(FATAL_ERROR "no installed tree at '${PREFIX_DIR}'")
 endif()
 
 set(app_id io.example.dorvessa)
-set(icon_sizes 32 128)
+set(icon_sizes 16 24 32 48 64 128 256)
 set(failures "")
 macro(fail text)
   string(APPEND failures "\n  ${text}")
@@ -18,9 +26,17 @@ endmacro()
 
 # The whole file list: nothing missing, nothing extra (such as test programs).
 set(expected
-    bin/dorvessa
+    games/dorvessa
     share/applications/${app_id}.desktop
     share/metainfo/${app_id}.metainfo.xml)
+if(DEBIAN_PACKAGE)
+  list(APPEND expected
+       share/man/man6/dorvessa.6.gz
+       share/doc/dorvessa/copyright
+       share/doc/dorvessa/changelog.Debian.gz)
+else()
+  list(APPEND expected share/man/man6/dorvessa.6)
+endif()
 foreach(size IN LISTS icon_sizes)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
 endforeach()
@@ -35,18 +51,25 @@ if(NOT found STREQUAL expected)
 endif()
 
 # The program: an ELF file with the executable bit set.
-set(program "${PREFIX_DIR}/bin/dorvessa")
+set(program "${PREFIX_DIR}/games/dorvessa")
 file(READ "${program}" magic LIMIT 4 HEX)
 if(NOT magic STREQUAL "7f454c46")
-  fail("bin/dorvessa is not an ELF file (starts with ${magic})")
+  fail("games/dorvessa is not an ELF file (starts with ${magic})")
 endif()
 execute_process(COMMAND test -x "${program}" RESULT_VARIABLE not_executable)
 if(not_executable)
-  fail("bin/dorvessa is not executable")
+  fail("games/dorvessa is not executable")
 endif()
 
-# Desktop entry: the keys the menu uses.
-file(READ "${PREFIX_DIR}/share/applications/${app_id}.desktop" entry)
+# Desktop entry: valid, and the keys the menu uses. The validator prints
+# nothing on a clean file.
+set(entry_file "${PREFIX_DIR}/share/applications/${app_id}.desktop")
+execute_process(COMMAND desktop-file-validate "${entry_file}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status OR NOT output STREQUAL "")
+  fail("desktop-file-validate (${status}): ${output}")
+endif()
+file(READ "${entry_file}" entry)
 function(desktop_key key out)
   if(entry MATCHES "(^|\n)${key}=([^\n]*)")
     set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
@@ -56,7 +79,7 @@ function(desktop_key key out)
 endfunction()
 foreach(pair IN ITEMS
         "Type|Application" "Name|Dorvessa Couple Dice" "Name\\[zh_CN\\]|情侣骰子"
-        "Exec|dorvessa" "Icon|${app_id}" "Terminal|false" "Categories|Game;"
+        "Exec|${PREFIX}/games/dorvessa" "Icon|${app_id}" "Terminal|false" "Categories|Game;"
         "StartupWMClass|dorvessa")
   string(FIND "${pair}" "|" bar)
   string(SUBSTRING "${pair}" 0 ${bar} key)
@@ -81,8 +104,8 @@ foreach(key IN ITEMS NoDisplay Hidden)
   endif()
 endforeach()
 desktop_key(Exec exec)
-if(NOT EXISTS "${PREFIX_DIR}/bin/${exec}")
-  fail("desktop entry runs '${exec}', which is not in bin/")
+if(NOT EXISTS "${ROOT_DIR}${exec}")
+  fail("desktop entry runs '${exec}', which is not in the tree")
 endif()
 
 # Icons under the entry's Icon name: real PNGs of the directory's pixel size.

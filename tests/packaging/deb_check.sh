@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields, unpacks it
-# into a scratch root and starts the game from there on a private X server,
-# once directly and once through its desktop entry: the main window must come
-# up visible under its title and close on Escape (with exit status 0 where
-# the game is our child).
+# Checks the Debian package that build_deb.sh built: its control fields, its
+# dependencies, the tree it unpacks to, and the game started from that tree
+# on a private X server, once directly and once through its desktop entry:
+# the main window must come up visible under its title and close on Escape
+# (with exit status 0 where the game is our child).
 #
-# With CI=true and root, the package is also installed for real with apt-get,
-# /usr/bin/dorvessa is started the same way, and the package is removed again.
+# With CI=true and root, the package is also installed for real with apt-get
+# (as a user would: with what it recommends), /usr/games/dorvessa and the
+# installed menu entry are started the same way, and the package is removed
+# again.
 #
-#   deb_check.sh <cpack> <CPackConfig.cmake> <cmake> <check_tree.cmake> <version> <scratch>
+#   deb_check.sh <scratch of build_deb.sh> <debian/changelog> <cmake> <check_tree.cmake> <scratch>
 set -euo pipefail
 
-cpack=$1 cpack_config=$2 cmake=$3 check_tree=$4 version=$5 scratch=$6
+packages=$1 changelog=$2 cmake=$3 check_tree=$4 scratch=$5
 
 readonly title='Dorvessa   BY：Mibbet'
-readonly required_depends=(libqt6widgets6 libjpeg62-turbo fonts-arphic-uming qt6-translations-l10n)
+# Libraries found by dpkg-shlibdeps, and what the program loads at run time.
+readonly required_depends=(libqt6widgets6 libjpeg62-turbo fonts-arphic-uming fonts-wqy-microhei
+                           qt6-translations-l10n xdg-utils)
+readonly required_recommends=(qt6-wayland)
 
 fail() {
   echo "FAIL: $*" >&2
@@ -22,7 +27,7 @@ fail() {
 }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/out" "$scratch/root"
+mkdir -p "$scratch/root"
 
 game_pid=''
 window_pid=''
@@ -40,40 +45,47 @@ trap cleanup EXIT
 trap 'exit 1' HUP INT PIPE TERM
 
 # --- The package and its control fields ------------------------------------
-if ! "$cpack" --config "$cpack_config" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-  cat "$scratch/cpack.log" >&2
-  fail "cpack did not build the package"
-fi
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 shopt -s nullglob
-debs=("$scratch"/out/*.deb)
+debs=("$packages"/dorvessa_"$version"_*.deb)
 shopt -u nullglob
-((${#debs[@]} == 1)) || fail "expected one .deb, found: ${debs[*]:-none}"
+((${#debs[@]} == 1)) || fail "expected one dorvessa_${version}_*.deb in $packages, found: ${debs[*]:-none}"
 deb=${debs[0]}
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = dorvessa ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version-1" ] || fail "Version is '$(field Version)', expected '$version-1'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected '$version'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [[ "$(field Maintainer)" == *@example.com\> ]] || fail "Maintainer is '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "no Description"
 
-depends=$(field Depends)
-echo "Depends: $depends"
 # Package names only: split at ',' and '|', drop version constraints.
-mapfile -t depend_names < <(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/[[:space:]]//g; /^$/d')
-for want in "${required_depends[@]}"; do
-  found=0
-  for name in "${depend_names[@]}"; do [ "$name" = "$want" ] && found=1; done
-  ((found)) || fail "Depends lacks $want"
-done
+names() { tr ',|' '\n\n' <<<"$1" | sed -E 's/\(.*\)//; s/[[:space:]]//g; /^$/d'; }
+require() {
+  local what=$1 list=$2 want
+  local -a present
+  shift 2
+  mapfile -t present < <(names "$list")
+  for want in "$@"; do
+    printf '%s\n' "${present[@]}" | grep -qxF "$want" || fail "$what lacks $want"
+  done
+}
+depends=$(field Depends)
+recommends=$(field Recommends)
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+require Depends "$depends" "${required_depends[@]}"
+require Recommends "$recommends" "${required_recommends[@]}"
 
 # --- Unpacked into a scratch root --------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root"
 top=$(ls -A "$scratch/root")
 [ "$top" = usr ] || fail "package puts files outside /usr: $top"
-"$cmake" -DPREFIX_DIR="$scratch/root/usr" -P "$check_tree" || fail "unpacked tree is incomplete"
-wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/io.example.dorvessa.desktop")
+"$cmake" -DROOT_DIR="$scratch/root" -DPREFIX=/usr -DDEBIAN_PACKAGE=ON -P "$check_tree" ||
+  fail "unpacked tree is incomplete"
+entry=$scratch/root/usr/share/applications/io.example.dorvessa.desktop
+wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
 # --- A private X server ------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
@@ -152,29 +164,36 @@ run_game() {
 }
 
 # Starts the game the way a desktop menu does: GLib reads the entry and runs
-# its Exec line through PATH. The window must belong to the expected program.
+# its Exec line. The window must belong to the expected program.
 run_from_entry() {
-  local entry=$1 bindir=$2 log=$3
-  PATH="$bindir:$PATH" env -u QT_QPA_PLATFORM -u QT_QPA_FONTDIR LC_ALL=C.UTF-8 \
+  local entry=$1 program=$2 log=$3
+  env -u QT_QPA_PLATFORM -u QT_QPA_FONTDIR LC_ALL=C.UTF-8 \
     gio launch "$entry" >"$log" 2>&1 || { cat "$log" >&2; fail "gio launch $entry failed"; }
-  close_with_escape "menu entry $(basename "$entry")" "$bindir/dorvessa" "$log"
+  close_with_escape "menu entry $(basename "$entry")" "$program" "$log"
 }
 
-run_game "$scratch/root/usr/bin/dorvessa" "$scratch/game.log"
-run_from_entry "$scratch/root/usr/share/applications/io.example.dorvessa.desktop" \
-  "$scratch/root/usr/bin" "$scratch/entry.log"
+run_game "$scratch/root/usr/games/dorvessa" "$scratch/game.log"
+# The entry starts /usr/games/dorvessa; its copy for the unpacked tree starts
+# the program there (the copy keeps the entry's name: GLib takes the
+# application id from it).
+mkdir -p "$scratch/entry"
+sed "s|^Exec=/usr/|Exec=$scratch/root/usr/|" "$entry" >"$scratch/entry/$(basename "$entry")"
+grep -qxF "Exec=$scratch/root/usr/games/dorvessa" "$scratch/entry/$(basename "$entry")" ||
+  fail "the entry's Exec line is not /usr/games/dorvessa"
+run_from_entry "$scratch/entry/$(basename "$entry")" "$scratch/root/usr/games/dorvessa" "$scratch/entry.log"
 
 # --- Installed for real (CI only) -------------------------------------------
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   installed_for_real=1
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(realpath "$deb")" >"$scratch/apt.log" 2>&1 ||
     { cat "$scratch/apt.log" >&2; fail "apt-get install of the package failed"; }
-  [ -x /usr/bin/dorvessa ] || fail "/usr/bin/dorvessa missing after apt-get install"
-  run_game /usr/bin/dorvessa "$scratch/game-installed.log"
-  run_from_entry /usr/share/applications/io.example.dorvessa.desktop /usr/bin "$scratch/entry-installed.log"
+  [ -x /usr/games/dorvessa ] || fail "/usr/games/dorvessa missing after apt-get install"
+  run_game /usr/games/dorvessa "$scratch/game-installed.log"
+  run_from_entry /usr/share/applications/io.example.dorvessa.desktop /usr/games/dorvessa \
+    "$scratch/entry-installed.log"
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq dorvessa >"$scratch/apt-remove.log" 2>&1 ||
     { cat "$scratch/apt-remove.log" >&2; fail "apt-get remove failed"; }
   installed_for_real=0
-  [ ! -e /usr/bin/dorvessa ] || fail "/usr/bin/dorvessa left behind after apt-get remove"
+  [ ! -e /usr/games/dorvessa ] || fail "/usr/games/dorvessa left behind after apt-get remove"
 fi
 echo "package checks passed"

@@ -26,12 +26,14 @@ if(NOT top STREQUAL "opt")
   message(FATAL_ERROR "install wrote outside the prefix: ${top}")
 endif()
 
-set(PREFIX_DIR "${SCRATCH}${prefix}")
+set(ROOT_DIR "${SCRATCH}")
+set(PREFIX "${prefix}")
 include("${CMAKE_CURRENT_LIST_DIR}/check_tree.cmake")
 
 # AppStream's own look at the tree: the metainfo finds its desktop entry.
-execute_process(COMMAND appstreamcli validate-tree --no-net --strict "${PREFIX_DIR}"
+# Any remark, pedantic ones included, fails.
+execute_process(COMMAND appstreamcli validate-tree --no-net --pedantic --strict "${PREFIX_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(status)
+if(status OR output MATCHES "(^|\n)[EWIP]: ")
   message(FATAL_ERROR "appstreamcli validate-tree failed (${status}):\n${output}")
 endif()
