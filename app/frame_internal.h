@@ -89,6 +89,15 @@ class ControlBase : public Control {
 std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const ControlDef& def,
                                          QWidget* client);
 
+// Shows the windows' controls to assistive technology as their definitions
+// say (accessible.cpp); any number of calls.
+void InstallAccessibility();
+
+// Announces to assistive technology that a control's caption was `before`
+// and has changed: its name, a check box's checked state, and the names of
+// the controls it names.
+void CaptionChanged(const ControlBase& control, const GbText& before);
+
 // ---- What the frame's parts share ----
 
 struct FrameState {
