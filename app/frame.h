@@ -106,8 +106,21 @@ struct HandlerEntry {
   Handler run;
 };
 
+// A key that stands for the left button on a control, for players without a
+// mouse. Without Ctrl, Shift or Alt, pressing the key raises left button
+// pressed on the control and releasing it left button released, each with
+// x = y = 0 and key state 0, while the window takes input, no edit box of it
+// has the focus and the control is visible and enabled; auto-repeat raises
+// nothing. `key` is the character on the key: '0' to '9', 'A' to 'Z', ' '
+// for Space.
+struct KeyBinding {
+  char key;
+  std::string control;
+};
+
 // A window definition: settings, controls in stacking order (the first on
-// top), menu bar and handler table. Width and height are the outer size.
+// top), menu bar, handler table and key bindings. Width and height are the
+// outer size.
 struct WindowDef {
   std::string name;
   GbText title;
@@ -121,6 +134,7 @@ struct WindowDef {
   std::vector<ControlDef> controls;
   std::vector<MenuItemDef> menu;
   std::vector<HandlerEntry> handlers;
+  std::vector<KeyBinding> keys;
 };
 
 // A control of a live window, addressed by name from handlers.

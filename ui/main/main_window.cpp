@@ -164,6 +164,15 @@ std::vector<frame::HandlerEntry> Handlers() {
   return table;
 }
 
+// The keyboard for players without a mouse: the digits 1 to 4 press the
+// markers in kind order, Space presses and releases the roll button.
+std::vector<frame::KeyBinding> Keys() {
+  std::vector<frame::KeyBinding> keys;
+  for (const MarkerKind& m : kMarkers) keys.push_back({static_cast<char>('0' + m.kind), m.marker});
+  keys.push_back({' ', "透明按钮"});
+  return keys;
+}
+
 }  // namespace
 
 frame::GbText AboutText() {
@@ -203,6 +212,7 @@ const frame::WindowDef& MainWindowDefinition() {
       .controls = Controls(),
       .menu = Menu(),
       .handlers = Handlers(),
+      .keys = Keys(),
   };
   return def;
 }
