@@ -180,12 +180,24 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   return nullptr;
 }
 
-void NameChanged(QWidget* widget) {
-  QAccessibleEvent event(widget, QAccessible::NameChanged);
+AccessibilityWatcher& Watcher() {
+  static AccessibilityWatcher watcher;
+  return watcher;
+}
+
+void Send(QAccessibleEvent& event) {
+  if (const AccessibilityWatcher& watch = Watcher()) watch(event);
   QAccessible::updateAccessibility(&event);
 }
 
+void NameChanged(QWidget* widget) {
+  QAccessibleEvent event(widget, QAccessible::NameChanged);
+  Send(event);
+}
+
 }  // namespace
+
+void WatchAccessibility(AccessibilityWatcher watcher) { Watcher() = std::move(watcher); }
 
 void InstallAccessibility() {
   static const bool installed = (QAccessible::installFactory(Factory), true);
@@ -204,7 +216,7 @@ void CaptionChanged(const ControlBase& control, const GbText& before) {
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(widget, changed);
-    QAccessible::updateAccessibility(&event);
+    Send(event);
   }
   // The controls this one names.
   auto* top = dynamic_cast<TopLevel*>(widget->window());

@@ -2,11 +2,13 @@
 // frame's parts share. Internal to app/ (and read by the tests' support code).
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +99,12 @@ void InstallAccessibility();
 // and has changed: its name, a check box's checked state, and the names of
 // the controls it names.
 void CaptionChanged(const ControlBase& control, const GbText& before);
+
+// Sees each accessibility event the frame raises before the platform's
+// bridge gets it (which takes them only while assistive technology is
+// listening); an empty one sees nothing.
+using AccessibilityWatcher = std::function<void(QAccessibleEvent&)>;
+void WatchAccessibility(AccessibilityWatcher watcher);
 
 // ---- What the frame's parts share ----
 
