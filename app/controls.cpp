@@ -2,6 +2,7 @@
 // widgets.h. Handlers reach them by name through Window::operator[].
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/frame_internal.h"
 
@@ -17,8 +18,10 @@ class LabelControl final : public ControlBase {
   GbText Text() const override { return label_ ? label_->Caption() : GbText(); }
   void SetText(const GbText& text) override {
     if (!label_) return;
+    const GbText before = label_->Caption();
     label_->SetCaption(text);
     ShowNow(label_->geometry());
+    CaptionChanged(*this, before);
   }
   int FontSize() const override { return label_ ? label_->PointSize() : 0; }
   void SetFontSize(int points) override {
@@ -60,10 +63,11 @@ class HyperlinkControl final : public ControlBase {
 
   GbText Text() const override { return caption_; }
   void SetText(const GbText& text) override {
-    caption_ = text;
+    const GbText before = std::exchange(caption_, text);
     if (!link_) return;
     link_->SetCaption(ToQString(text));
     ShowNow(link_->geometry());
+    CaptionChanged(*this, before);
   }
 
  private:

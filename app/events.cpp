@@ -1,14 +1,21 @@
 // Event delivery: the frame's posted messages (destruction, quit), the input
-// it examines before the controls get it (left button, Esc), running the
-// handlers, and the destruction of windows.
+// it examines before the controls get it (left button, Esc, the keys bound to
+// controls), running the handlers, and the destruction of windows.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "app/frame_internal.h"
 
@@ -31,6 +38,11 @@ class Dispatcher : public QObject {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  // Bound keys whose release was a repeat's: their next press is too.
+  using Held = std::pair<const QWindow*, int>;
+  std::set<Held> repeats_;
 };
 
 LoadedWindow* LoadedOf(QWidget* widget) {
@@ -73,6 +85,39 @@ QWidget* ControlAt(TopLevel* top, QPoint pos) {
   return w;
 }
 
+// Whether the key of a key event is down now, as the X server has it; false
+// on other platforms, whose toolkit marks every repeat.
+bool StillDown(const QKeyEvent& ke) {
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const quint32 code = ke.nativeScanCode();  // the X key code
+  if (x11 == nullptr || code == 0 || code > 255) return false;
+  xcb_connection_t* c = x11->connection();
+  const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keys(
+      xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+  return keys != nullptr && (keys->keys[code / 8] & (1u << (code % 8))) != 0;
+#else
+  return false;
+#endif
+}
+
+// The binding of a key in `w`: Qt's codes of Space, the digits and the
+// letters are their characters (capital letters).
+const KeyBinding* BindingOf(const LoadedWindow& w, int key) {
+  for (const KeyBinding& b : w.Definition().keys)
+    if (key == static_cast<unsigned char>(b.key)) return &b;
+  return nullptr;
+}
+
+// A bound key stands for the left button on its control, which only a shown
+// and enabled control gets; the key carries no pointer and no key state.
+void RaiseBoundControl(LoadedWindow& w, const KeyBinding& binding, Event event) {
+  auto& control = static_cast<ControlBase&>(w[binding.control]);
+  const QWidget* widget = control.Widget();
+  if (widget == nullptr || widget->isHidden() || !widget->isEnabled()) return;
+  Raise(w, binding.control, event, EventArgs{});
+}
+
 bool Dispatcher::eventFilter(QObject* watched, QEvent* e) {
   auto* qwindow = qobject_cast<QWindow*>(watched);
   if (qwindow == nullptr) return false;
@@ -94,13 +139,35 @@ bool Dispatcher::eventFilter(QObject* watched, QEvent* e) {
           MouseArguments(control->mapFrom(top, pos), me->modifiers()));
     return false;
   }
-  if (e->type() == QEvent::KeyPress) {
-    // Esc without Ctrl, Shift or Alt closes the window; no control here claims it.
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
     auto* ke = static_cast<QKeyEvent*>(e);
+    const bool press = e->type() == QEvent::KeyPress;
     const auto mods = ke->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (ke->key() == Qt::Key_Escape && mods == Qt::NoModifier &&
+    // Esc without Ctrl, Shift or Alt closes the window; no control here claims it.
+    if (press && ke->key() == Qt::Key_Escape && mods == Qt::NoModifier &&
         top->Loaded().Definition().escCloses) {
       if (inputAllowed) top->close();
+      return true;
+    }
+    // A bound key without Ctrl, Shift or Alt stands for the left button on
+    // its control, unless an edit box has the focus: that takes the typing.
+    const KeyBinding* binding = BindingOf(top->Loaded(), ke->key());
+    if (binding != nullptr && mods == Qt::NoModifier &&
+        dynamic_cast<EditWidget*>(top->focusWidget()) == nullptr) {
+      if (ke->isAutoRepeat()) return true;
+      const Held key{qwindow, ke->key()};
+      if (press && repeats_.erase(key) > 0) return true;
+      // A held key repeats as a release and a press. Qt marks the pair as
+      // auto-repeat only when the press has already come in as it takes the
+      // release; a key still down at a release is repeating all the same,
+      // and the press that follows belongs to the repeat.
+      if (!press && StillDown(*ke)) {
+        repeats_.insert(key);
+        return true;
+      }
+      if (inputAllowed)
+        RaiseBoundControl(top->Loaded(), *binding,
+                          press ? Event::LeftPressed : Event::LeftReleased);
       return true;
     }
   }

@@ -39,6 +39,21 @@ enum class TextEffect { None, Raised, Sunken, Shadow };
 enum class Cursor { Arrow, PointingHand };
 enum class ScrollBars { None, Vertical };
 
+// What a control is to assistive technology such as a screen reader. ByKind:
+// a transparent label is a label named by its caption, an edit box a text
+// box, a picture box an image, a hyperlink box a link named by its caption.
+// None: not shown to it at all (a store the player never sees).
+enum class AccessibleRole { ByKind, Label, CheckBox, Link, PushButton, None };
+
+struct Accessibility {
+  AccessibleRole role = AccessibleRole::ByKind;
+  // A check box is named by the caption of this control of its window (the
+  // caption beside it); empty: by its own caption.
+  std::string namedBy;
+  // A check box is checked while its own caption is this text.
+  GbText checkedCaption;
+};
+
 // One control of a window definition. Only the fields its kind uses matter.
 struct ControlDef {
   std::string name;
@@ -58,6 +73,7 @@ struct ControlDef {
   std::string address;        // hyperlink box: web address
   Rgb overColour{};           // hyperlink box: while the pointer is over it
   Rgb openedColour{};         // hyperlink box: after a successful open
+  Accessibility accessibility;
 };
 
 // A menu item. A caption of "-" is a separator; an item with sub-items opens
@@ -90,8 +106,21 @@ struct HandlerEntry {
   Handler run;
 };
 
+// A key that stands for the left button on a control, for players without a
+// mouse. Without Ctrl, Shift or Alt, pressing the key raises left button
+// pressed on the control and releasing it left button released, each with
+// x = y = 0 and key state 0, while the window takes input, no edit box of it
+// has the focus and the control is visible and enabled; auto-repeat raises
+// nothing. `key` is the character on the key: '0' to '9', 'A' to 'Z', ' '
+// for Space.
+struct KeyBinding {
+  char key;
+  std::string control;
+};
+
 // A window definition: settings, controls in stacking order (the first on
-// top), menu bar and handler table. Width and height are the outer size.
+// top), menu bar, handler table and key bindings. Width and height are the
+// outer size.
 struct WindowDef {
   std::string name;
   GbText title;
@@ -105,6 +134,7 @@ struct WindowDef {
   std::vector<ControlDef> controls;
   std::vector<MenuItemDef> menu;
   std::vector<HandlerEntry> handlers;
+  std::vector<KeyBinding> keys;
 };
 
 // A control of a live window, addressed by name from handlers.

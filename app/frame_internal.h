@@ -2,11 +2,13 @@
 // frame's parts share. Internal to app/ (and read by the tests' support code).
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +90,21 @@ class ControlBase : public Control {
 // Creates the widget of a control definition in `client` and its control.
 std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const ControlDef& def,
                                          QWidget* client);
+
+// Shows the windows' controls to assistive technology as their definitions
+// say (accessible.cpp); any number of calls.
+void InstallAccessibility();
+
+// Announces to assistive technology that a control's caption was `before`
+// and has changed: its name, a check box's checked state, and the names of
+// the controls it names.
+void CaptionChanged(const ControlBase& control, const GbText& before);
+
+// Sees each accessibility event the frame raises before the platform's
+// bridge gets it (which takes them only while assistive technology is
+// listening); an empty one sees nothing.
+using AccessibilityWatcher = std::function<void(QAccessibleEvent&)>;
+void WatchAccessibility(AccessibilityWatcher watcher);
 
 // ---- What the frame's parts share ----
 

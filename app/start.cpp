@@ -111,6 +111,7 @@ void InitialiseToolkit() {
   SetFatalReporter(ReportFatal);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFonts();
+  InstallAccessibility();
   // The toolkit's own texts (buttons, edit menus) in Simplified Chinese.
   static QTranslator translator;
   if (translator.isEmpty() &&

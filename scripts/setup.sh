@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev
+  cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev libxcb1-dev
   # run: the game's fonts (the Song-style face of the labels, the sans face
   # of the menus and texts; the same list as DORVESSA_FONT_PACKAGES in
   # CMakeLists.txt) and the toolkit's Chinese texts
@@ -14,6 +14,9 @@ packages=(
   # end-to-end tests: a real X server, synthetic input, screenshots, and a
   # window manager for the tests of what only one shows
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
+  # the accessibility tests: a D-Bus session bus, the AT-SPI bus and
+  # registry it starts, and pyatspi to read what a screen reader reads
+  dbus-daemon at-spi2-core python3-pyatspi
   # packaging: desktop-file and AppStream validators, and gio to start the
   # game through its menu entry
   desktop-file-utils appstream libglib2.0-bin

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -186,10 +187,24 @@ const WindowDef& AllKinds() {
   return def;
 }
 
+// Keys bound to controls: 1 to A, Space to C, H to H, D to a disabled
+// label D, 9 to the edit box E (which binds no handler).
+const WindowDef& Keyed() {
+  static const WindowDef def = Board("Keyed", [](WindowDef& d) {
+    ControlDef disabled = TestLabel("D", 100, 40, 20, 10);
+    disabled.enabled = false;
+    d.controls.push_back(disabled);
+    d.handlers.push_back({"D", Event::LeftPressed, Record("Keyed press D")});
+    d.handlers.push_back({"E", Event::LeftPressed, Record("Keyed press E")});
+    d.keys = {{'1', "A"}, {' ', "C"}, {'H', "H"}, {'D', "D"}, {'9', "E"}};
+  });
+  return def;
+}
+
 std::vector<const WindowDef*> AllTestWindows() {
   return {&First(),   &Second(),         &Modal1(),         &Modal2(),        &WithMenu(),
           &NoEsc(),   &NoTaskbar(),      &Placed(),         &HidesInCreated(), &DestroysItself(),
-          &Thrower(), &AllKinds(),       &ui::MainWindowDefinition()};
+          &Thrower(), &AllKinds(),       &Keyed(),          &ui::MainWindowDefinition()};
 }
 
 // Lets posted messages (such as destruction requests) through.
@@ -787,6 +802,63 @@ INSTANTIATE_TEST_SUITE_P(
                       EscCase{"SettingOffInEditBox", [] { return &NoEsc(); }, Qt::NoModifier, true,
                               false}),
     [](const ::testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
+
+// ---- Keys bound to controls ----
+
+// Loads Keyed with no control focused (activating it focuses the edit box).
+Window& LoadKeyed() {
+  EXPECT_TRUE(frame::LoadWindow(Keyed(), nullptr, false));
+  Window& w = *frame::FindWindow(Keyed());
+  TakeMessages();
+  if (QWidget* focused = testutil::TopLevelOf(w)->focusWidget()) focused->clearFocus();
+  EXPECT_EQ(testutil::TopLevelOf(w)->focusWidget(), nullptr);
+  Log().clear();
+  return w;
+}
+
+TEST_F(FrameTest, ABoundKeyIsAPressAndAReleaseWithoutPositionOrKeyState) {
+  Window& w = LoadKeyed();
+  QWindow* native = testutil::NativeWindow(w);
+  QTest::keyPress(native, Qt::Key_1);
+  QTest::keyRelease(native, Qt::Key_1);
+  QTest::keyPress(native, Qt::Key_Space);
+  // Repeats as the toolkit marks them raise nothing.
+  for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+    QKeyEvent repeat(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(native, &repeat);
+  }
+  QTest::keyRelease(native, Qt::Key_Space);
+  QTest::keyClick(native, Qt::Key_H);
+  QTest::keyClick(native, Qt::Key_2);  // bound to nothing
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Keyed press A 0,0 0", "Keyed release A 0,0 0",
+                                             "Keyed press C 0,0 0", "Keyed release C 0,0 0",
+                                             "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
+}
+
+TEST_F(FrameTest, ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
+  Window& w = LoadKeyed();
+  QWindow* native = testutil::NativeWindow(w);
+  QTest::keyClick(native, Qt::Key_D);  // D is disabled
+  w["H"].SetVisible(false);
+  QTest::keyClick(native, Qt::Key_H);
+  QTest::keyClick(native, Qt::Key_1, Qt::ControlModifier);
+  QTest::keyClick(native, Qt::Key_Space, Qt::AltModifier);
+  Top(w)->setEnabled(false);
+  QTest::keyClick(native, Qt::Key_1);
+  Top(w)->setEnabled(true);
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+
+  // An edit box with the focus takes the typing, the bound keys too.
+  auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  TakeMessages();
+  ASSERT_EQ(Top(w)->focusWidget(), edit);
+  QTest::keyClick(native, Qt::Key_1);
+  QTest::keyClick(native, Qt::Key_9);
+  EXPECT_TRUE(edit->toPlainText().contains(QStringLiteral("19")));
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+}
 
 // ---- Message boxes ----
 

@@ -363,6 +363,14 @@ class Session:
         self.xdotool("windowfocus", "--sync", window.id)
         self.xdotool("key", name)
 
+    def key_down(self, window, name):
+        """Gives `window` the keyboard focus and presses the key `name`, holding it."""
+        self.xdotool("windowfocus", "--sync", window.id)
+        self.xdotool("keydown", name)
+
+    def key_up(self, name):
+        self.xdotool("keyup", name)
+
     def close(self, window):
         """What a window manager does for the window's close button."""
         send_delete_window(self.display, window.id)

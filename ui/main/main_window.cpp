@@ -8,6 +8,7 @@
 namespace ui {
 namespace {
 
+using frame::AccessibleRole;
 using frame::Cursor;
 using frame::ControlDef;
 using frame::ControlKind;
@@ -39,8 +40,12 @@ ControlDef Label(const char* name, int left, int top, int width, int height, con
                     .hAlign = align};
 }
 
-ControlDef Marker(const char* name, int left, int top, int width, int height) {
-  return Label(name, left, top, width, height, "□", Song(-14, 400), kRed, HAlign::Centre);
+// A kind marker: a check box to a screen reader, named by the kind's caption
+// beside it and checked while it shows "■".
+ControlDef Marker(const char* name, int left, int top, int width, int height, const char* caption) {
+  ControlDef marker = Label(name, left, top, width, height, "□", Song(-14, 400), kRed, HAlign::Centre);
+  marker.accessibility = {.role = AccessibleRole::CheckBox, .namedBy = caption, .checkedCaption = Gb("■")};
+  return marker;
 }
 
 ControlDef KindCaption(const char* name, int left, int top, int width, int height, const char* caption) {
@@ -55,7 +60,8 @@ ControlDef FaceListBox(const char* name, int left, int top, int width) {
                     .width = width,
                     .height = 0,
                     .text = dice::StoredListText(name),
-                    .visible = false};
+                    .visible = false,
+                    .accessibility = {.role = AccessibleRole::None}};
 }
 
 // The four markers and the kind each one chooses.
@@ -74,11 +80,14 @@ std::vector<ControlDef> Controls() {
   ControlDef forum = Label("透明标签6", 137, 244, 151, 47, "点击进入52dozo", Song(-12, 700), kRed,
                            HAlign::Left);
   forum.cursor = Cursor::PointingHand;
+  forum.accessibility.role = AccessibleRole::Link;
   ControlDef blog = Label("透明标签3", 7, 257, 137, 23, "点击进入Mibbet博客", Song(-12, 700), kRed,
                           HAlign::Centre);
   blog.cursor = Cursor::PointingHand;
+  blog.accessibility.role = AccessibleRole::Link;
   ControlDef roll = Label("透明按钮", 128, 120, 96, 40, "摇骰子", Song(-24, 700), kRed, HAlign::Centre);
   roll.effect = TextEffect::Shadow;
+  roll.accessibility.role = AccessibleRole::PushButton;
   return {
       forum,
       Label("透明标签5", -4, 280, 368, 20, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了",
@@ -89,13 +98,13 @@ std::vector<ControlDef> Controls() {
       Label("透明显示2", 182, 60, 122, 32, "", Song(-16, 700), kRed, HAlign::Centre),
       Label("透明显示1", 112, 62, 64, 28, "", Song(-16, 700), kRed, HAlign::Left),
       KindCaption("透明标签4", 266, 8, 104, 24, "分歧吵架道歉骰子"),
-      Marker("透明分歧吵架道歉骰子", 250, 8, 16, 24),
+      Marker("透明分歧吵架道歉骰子", 250, 8, 16, 24, "透明标签4"),
       KindCaption("透明标签2", 166, 8, 87, 24, "就餐游玩骰子"),
-      Marker("透明就餐游玩骰子", 153, 9, 19, 22),
+      Marker("透明就餐游玩骰子", 153, 9, 19, 22, "透明标签2"),
       KindCaption("透明", 99, 12, 51, 16, "家务骰子"),
-      Marker("透明家务骰子", 82, 12, 16, 16),
+      Marker("透明家务骰子", 82, 12, 16, 16, "透明"),
       KindCaption("透明标签1", 24, 12, 52, 16, "情趣骰子"),
-      Marker("透明情趣骰子", -2, 6, 31, 29),
+      Marker("透明情趣骰子", -2, 6, 31, 29, "透明标签1"),
       FaceListBox("编辑框5", 272, 96, 0),
       ControlDef{.name = "图片框1",
                  .kind = ControlKind::PictureBox,
@@ -155,6 +164,15 @@ std::vector<frame::HandlerEntry> Handlers() {
   return table;
 }
 
+// The keyboard for players without a mouse: the digits 1 to 4 press the
+// markers in kind order, Space presses and releases the roll button.
+std::vector<frame::KeyBinding> Keys() {
+  std::vector<frame::KeyBinding> keys;
+  for (const MarkerKind& m : kMarkers) keys.push_back({static_cast<char>('0' + m.kind), m.marker});
+  keys.push_back({' ', "透明按钮"});
+  return keys;
+}
+
 }  // namespace
 
 frame::GbText AboutText() {
@@ -194,6 +212,7 @@ const frame::WindowDef& MainWindowDefinition() {
       .controls = Controls(),
       .menu = Menu(),
       .handlers = Handlers(),
+      .keys = Keys(),
   };
   return def;
 }

@@ -1,0 +1,229 @@
+// What the frame's windows show to assistive technology (a screen reader,
+// through the platform's accessibility bridge): the windows as frames, each
+// control's role, name and state as its definition says, the client area's
+// children without the controls kept from it, and the events that announce
+// a changed caption.
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <utility>
+
+#include "app/frame_internal.h"
+
+namespace frame {
+namespace {
+
+// The control of a live window behind `widget`, or null (a widget still being
+// built, or going with its window).
+ControlBase* ControlOf(const QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  auto* top = dynamic_cast<TopLevel*>(widget->window());
+  return top != nullptr ? top->Loaded().Find(widget->objectName().toStdString()) : nullptr;
+}
+
+ControlBase* Sibling(const ControlBase& control, const std::string& name) {
+  auto* top = control.Widget() != nullptr ? dynamic_cast<TopLevel*>(control.Widget()->window())
+                                          : nullptr;
+  return top != nullptr ? top->Loaded().Find(name) : nullptr;
+}
+
+// The role a definition gives; ByKind is left only for an edit box and a
+// picture box, whose kinds are their roles.
+AccessibleRole RoleOf(const ControlDef& def) {
+  if (def.accessibility.role != AccessibleRole::ByKind) return def.accessibility.role;
+  switch (def.kind) {
+    case ControlKind::TransparentLabel:
+      return AccessibleRole::Label;
+    case ControlKind::HyperlinkBox:
+      return AccessibleRole::Link;
+    case ControlKind::EditBox:
+    case ControlKind::PictureBox:
+      break;
+  }
+  return AccessibleRole::ByKind;
+}
+
+// A label draws its caption with "&" as a mnemonic marker ("&&" for "&");
+// its name is the caption as read.
+QString WithoutMnemonic(const QString& caption) {
+  QString text;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
+// The caption a control shows, as read; empty for a kind without one.
+QString CaptionOf(const ControlBase* control) {
+  if (control == nullptr) return {};
+  switch (control->Definition().kind) {
+    case ControlKind::TransparentLabel:
+      return WithoutMnemonic(ToQString(control->Text()));
+    case ControlKind::HyperlinkBox:
+      return ToQString(control->Text());
+    case ControlKind::EditBox:
+    case ControlKind::PictureBox:
+      break;
+  }
+  return {};
+}
+
+// The name: a check box's the caption beside it, any other control's its own caption.
+QString NameOf(const ControlBase& control) {
+  const std::string& namedBy = control.Definition().accessibility.namedBy;
+  return CaptionOf(namedBy.empty() ? &control : Sibling(control, namedBy));
+}
+
+bool Checked(const ControlBase& control, const GbText& caption) {
+  return RoleOf(control.Definition()) == AccessibleRole::CheckBox &&
+         caption == control.Definition().accessibility.checkedCaption;
+}
+
+// A label, a picture box or a hyperlink box. Everything is read from the
+// control when asked, so the interface may be made before the control is.
+class ControlAccessible : public QAccessibleWidget {
+ public:
+  explicit ControlAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+  QAccessible::Role role() const override {
+    const ControlBase* c = ControlOf(widget());
+    if (c == nullptr) return QAccessibleWidget::role();
+    switch (RoleOf(c->Definition())) {
+      case AccessibleRole::Label:
+        return QAccessible::StaticText;
+      case AccessibleRole::CheckBox:
+        return QAccessible::CheckBox;
+      case AccessibleRole::Link:
+        return QAccessible::Link;
+      case AccessibleRole::PushButton:
+        return QAccessible::Button;
+      case AccessibleRole::None:
+        return QAccessible::NoRole;
+      case AccessibleRole::ByKind:
+        break;
+    }
+    return c->Definition().kind == ControlKind::PictureBox ? QAccessible::Graphic
+                                                           : QAccessibleWidget::role();
+  }
+
+  QString text(QAccessible::Text t) const override {
+    const ControlBase* c = ControlOf(widget());
+    if (t != QAccessible::Name || c == nullptr) return QAccessibleWidget::text(t);
+    return NameOf(*c);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const ControlBase* c = ControlOf(widget());
+    if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::CheckBox) {
+      s.checkable = true;
+      s.checked = Checked(*c, c->Text());
+    }
+    return s;
+  }
+
+  // A check box named by the caption beside it is labelled by that caption.
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto list = QAccessibleWidget::relations(match);
+    const ControlBase* c = ControlOf(widget());
+    if (c == nullptr || !(match & QAccessible::Label)) return list;
+    const std::string& namedBy = c->Definition().accessibility.namedBy;
+    if (const ControlBase* label = namedBy.empty() ? nullptr : Sibling(*c, namedBy))
+      if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label->Widget()))
+        list.append({iface, QAccessible::Label});
+    return list;
+  }
+};
+
+// The client area: its controls, less those whose definition keeps them
+// from assistive technology.
+class ClientAccessible : public QAccessibleWidget {
+ public:
+  explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+  int childCount() const override { return static_cast<int>(Shown().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> shown = Shown();
+    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
+                                              : nullptr;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    return static_cast<int>(Shown().indexOf(qobject_cast<QWidget*>(child->object())));
+  }
+
+ private:
+  QList<QWidget*> Shown() const {
+    QList<QWidget*> shown;
+    for (QObject* o : widget()->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w == nullptr || w->isWindow()) continue;
+      const ControlBase* c = ControlOf(w);
+      if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::None) continue;
+      shown.append(w);
+    }
+    return shown;
+  }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+  // A window of the program is a frame to a screen reader, named by its title.
+  if (auto* top = dynamic_cast<TopLevel*>(object)) return new QAccessibleWidget(top, QAccessible::Window);
+  if (auto* client = dynamic_cast<ClientArea*>(object)) return new ClientAccessible(client);
+  if (dynamic_cast<LabelWidget*>(object) != nullptr || dynamic_cast<PictureWidget*>(object) != nullptr ||
+      dynamic_cast<HyperlinkWidget*>(object) != nullptr)
+    return new ControlAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
+AccessibilityWatcher& Watcher() {
+  static AccessibilityWatcher watcher;
+  return watcher;
+}
+
+void Send(QAccessibleEvent& event) {
+  if (const AccessibilityWatcher& watch = Watcher()) watch(event);
+  QAccessible::updateAccessibility(&event);
+}
+
+void NameChanged(QWidget* widget) {
+  QAccessibleEvent event(widget, QAccessible::NameChanged);
+  Send(event);
+}
+
+}  // namespace
+
+void WatchAccessibility(AccessibilityWatcher watcher) { Watcher() = std::move(watcher); }
+
+void InstallAccessibility() {
+  static const bool installed = (QAccessible::installFactory(Factory), true);
+  (void)installed;
+}
+
+void CaptionChanged(const ControlBase& control, const GbText& before) {
+  QWidget* widget = control.Widget();
+  if (widget == nullptr) return;
+  const GbText now = control.Text();
+  if (now == before) return;
+  const AccessibleRole role = RoleOf(control.Definition());
+  if (role == AccessibleRole::None) return;
+  if (control.Definition().accessibility.namedBy.empty()) NameChanged(widget);
+  if (Checked(control, before) != Checked(control, now)) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    Send(event);
+  }
+  // The controls this one names.
+  auto* top = dynamic_cast<TopLevel*>(widget->window());
+  if (top == nullptr) return;
+  for (const auto& other : top->Loaded().controls)
+    if (other->Definition().accessibility.namedBy == control.Definition().name && other->Widget())
+      NameChanged(other->Widget());
+}
+
+}  // namespace frame
