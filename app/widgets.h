@@ -96,6 +96,8 @@ class PictureWidget : public QWidget {
 };
 
 // A link that opens its address on a press and shows its state in colour.
+// The press does not wait for the browser: the colour follows the outcome
+// of the latest press once it is known.
 class HyperlinkWidget : public QWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
@@ -116,6 +118,7 @@ class HyperlinkWidget : public QWidget {
   QString caption_;
   bool hovered_ = false;
   bool opened_ = false;
+  unsigned presses_ = 0;  // tells the latest press's outcome from earlier ones
 };
 
 // A multi-line edit box. Its content is kept with CR LF line breaks at the
