@@ -156,6 +156,9 @@ class TopLevel : public QWidget {
   QMenuBar* MenuBar() const { return menuBar_; }
   void SetClient(ClientArea* client) { client_ = client; }
   void SetMenuBar(QMenuBar* bar) { menuBar_ = bar; }
+  // Whether it has been moved to fit the window manager's real frame.
+  bool PlacedInFrame() const { return placedInFrame_; }
+  void SetPlacedInFrame() { placedInFrame_ = true; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -164,6 +167,7 @@ class TopLevel : public QWidget {
   LoadedWindow& loaded_;
   ClientArea* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
+  bool placedInFrame_ = false;
 };
 
 }  // namespace frame

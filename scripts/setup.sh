@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev
+  cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev libxcb1-dev
   # run: the game's fonts (the Song-style face of the labels, the sans face
   # of the menus and texts; the same list as DORVESSA_FONT_PACKAGES in
   # CMakeLists.txt) and the toolkit's Chinese texts

@@ -482,6 +482,23 @@ class NoDisplayTest(unittest.TestCase):
                     self.assertEqual(len(lines), 1, lines)
                 self.assertEqual(r.stdout, b"")
 
+    def test_unknown_platform_plugin(self):
+        """A platform plugin that does not exist is named, with the ones there
+        are, in two lines; not taken for a display that cannot be reached."""
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(QT_QPA_PLATFORM="nosuch", DISPLAY=":0")
+        r = subprocess.run([xs.program_path()], env=env, capture_output=True,
+                           timeout=xs.STEP_TIMEOUT, cwd="/tmp")
+        lines = r.stderr.decode(errors="replace").splitlines()
+        self.assertEqual(r.returncode, 1, lines)
+        self.assertEqual(len(lines), 2, lines)
+        self.assertTrue(all(line.startswith("dorvessa: ") for line in lines), lines)
+        self.assertIn('platform plugin "nosuch" could not be loaded', lines[0])
+        self.assertNotIn("display", lines[0])
+        available = lines[1].partition(": the platform plugins there are: ")[2].split(", ")
+        self.assertLessEqual({"xcb", "offscreen"}, set(available), lines[1])
+        self.assertEqual(r.stdout, b"")
+
 
 if __name__ == "__main__":
     require_tools()
