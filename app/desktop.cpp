@@ -33,6 +33,31 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// Centres a message box by the frame the window manager put round it, once
+// it has one.
+class BoxPlacer : public QObject {
+ public:
+  explicit BoxPlacer(QWidget* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (done_ || (e->type() != QEvent::Expose && e->type() != QEvent::Move)) return false;
+    const QMargins frame = box_->windowHandle()->frameMargins();
+    if (frame.isNull()) return false;
+    done_ = true;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize client = box_->size();
+    const QPoint place((screen.width() - (client.width() + frame.left() + frame.right())) / 2 + frame.left(),
+                       (screen.height() - (client.height() + frame.top() + frame.bottom())) / 2 + frame.top());
+    if (box_->geometry().topLeft() != place) box_->setGeometry(QRect(place, client));
+    return false;
+  }
+
+ private:
+  QWidget* box_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 QWindow* PlacementParent() {
@@ -121,6 +146,7 @@ void FitTitle(QMessageBox& box) {
 void BelongToProgram(QWidget* box) {
   box->winId();
   if (QWindow* parent = PlacementParent()) box->windowHandle()->setTransientParent(parent);
+  if (OnX11()) box->windowHandle()->installEventFilter(new BoxPlacer(box));
 }
 
 void BringBackModal(TopLevel* blocked) {

@@ -141,7 +141,8 @@ void ReportFatal(const GbText& text);
 QWindow* PlacementParent();
 
 // Makes `box` (a top-level widget, not yet shown) belong to the
-// PlacementParent.
+// PlacementParent; once the window manager has framed it, it is centred on
+// the screen by that frame.
 void BelongToProgram(QWidget* box);
 
 // Asks the window manager to keep `top` (not yet shown) out of the taskbar.
