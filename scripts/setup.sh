@@ -14,6 +14,9 @@ packages=(
   # end-to-end tests: a real X server, synthetic input, screenshots, and a
   # window manager for the tests of what only one shows
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
+  # and under a Wayland compositor: Weston (headless, with weston-debug)
+  # and the toolkit's Wayland platform
+  weston qt6-wayland
   # packaging: the .deb (dpkg-shlibdeps, file), desktop-file and AppStream
   # validators, and gio to start the game through its menu entry
   dpkg-dev file desktop-file-utils appstream libglib2.0-bin
