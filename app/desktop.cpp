@@ -70,14 +70,15 @@ QWindow* PlacementParent() {
   return nullptr;
 }
 
-void KeepOffTaskbar(QWidget* top) {
+void KeepOffTaskbar(QWidget* top, bool modal) {
   if (!OnX11()) return;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return;
   xcb_connection_t* c = x11->connection();
   const auto window = static_cast<xcb_window_t>(top->winId());
-  const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                   modalState = Atom(c, "_NET_WM_STATE_MODAL");
+  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE || modalState == XCB_ATOM_NONE) return;
   // Set on the window before it is first mapped, alongside whatever states
   // the toolkit sets there itself (it keeps the ones it finds).
   std::vector<xcb_atom_t> states;
@@ -88,7 +89,10 @@ void KeepOffTaskbar(QWidget* top) {
     states.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
   }
   free(reply);
-  if (std::find(states.begin(), states.end(), skip) == states.end()) states.push_back(skip);
+  std::vector<xcb_atom_t> wanted{skip};
+  if (modal) wanted.push_back(modalState);
+  for (const xcb_atom_t a : wanted)
+    if (std::find(states.begin(), states.end(), a) == states.end()) states.push_back(a);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(states.size()), states.data());
   xcb_flush(c);

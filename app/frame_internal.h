@@ -145,8 +145,10 @@ QWindow* PlacementParent();
 // the screen by that frame.
 void BelongToProgram(QWidget* box);
 
-// Asks the window manager to keep `top` (not yet shown) out of the taskbar.
-void KeepOffTaskbar(QWidget* top);
+// Asks the window manager to keep `top` (not yet shown) out of the taskbar
+// and, for a modal window, to treat it as modal for the window it belongs
+// to (the focus goes to it rather than to that window).
+void KeepOffTaskbar(QWidget* top, bool modal);
 
 // Once the window manager has framed `top`, moves it so that its real outer
 // rectangle lies where its definition places the outer rectangle (centred,

@@ -101,7 +101,7 @@ void Build(LoadedWindow& w, LoadedWindow* owner, bool modal) {
     QWindow* parent = owner != nullptr && owner->top != nullptr ? owner->top->windowHandle()
                                                                 : PlacementParent();
     if (parent != nullptr) top->windowHandle()->setTransientParent(parent);
-    KeepOffTaskbar(top);
+    KeepOffTaskbar(top, modal);
   }
 }
 

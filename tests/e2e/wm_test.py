@@ -182,10 +182,25 @@ def caption_title(s, window):
             runs[-1][1] = x
         else:
             runs.append([x, x])
+    if not runs:
+        return None
     middle = caption.width // 2
     first, last = min(runs, key=lambda run: 0 if run[0] <= middle <= run[1]
                       else min(abs(run[0] - middle), abs(run[1] - middle)))
     return last - first + 1, sum(columns[first:last + 1])
+
+
+def steady_caption_title(s, window, what, differs_from=None):
+    """caption_title once two readings in a row agree (the window manager
+    has finished drawing the caption), and differ from `differs_from`."""
+    last = [None]
+
+    def reading():
+        now = caption_title(s, window)
+        steady = now is not None and now == last[0] and now != differs_from
+        last[0] = now
+        return steady and now
+    return xs.wait_until(what, reading, interval=0.2)
 
 
 # ---- driving ----
@@ -322,7 +337,8 @@ class WmUsageTest(unittest.TestCase):
 
             # It belongs to the main window, and keeps out of the taskbar.
             self.assertEqual(window_ids(s, usage.id, "WM_TRANSIENT_FOR"), [main.id])
-            self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", atoms(s, usage.id, "_NET_WM_STATE"))
+            self.assertLessEqual({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL"},
+                                 atoms(s, usage.id, "_NET_WM_STATE"))
 
             # Neither a minimise nor a maximise button. Openbox offers
             # minimising every normal window and dialog whatever it asks
@@ -348,12 +364,10 @@ class WmUsageTest(unittest.TestCase):
             self.assertIsNone(ImageChops.difference(before, after).getbbox(),
                               "a click on the blocked main window changed the markers")
             self.assertEqual(d.filled_markers(), set())
-            # Nor can it be made the active window for Alt+F4: picking it
-            # hands the focus back to 使用说明, which Alt+F4 then closes,
-            # and only that one.
-            request_activation(s, main)
-            xs.wait_until("使用说明 active again", lambda: active_window(s) == usage.id)
-            s.xdotool("key", "alt+F4")
+            # Alt+F4 on the usage window closes only that one. (The blocked
+            # main window cannot be made active for Alt+F4 at all: picking it
+            # hands the focus back to 使用说明, see WmModalTest.)
+            alt_f4(s, usage)
             s.wait_gone(title)
             time.sleep(0.3)
             self.assertTrue(s.running(), "closing 使用说明 ended the program")
@@ -418,9 +432,10 @@ class WmModalTest(unittest.TestCase):
             request_activation(s, main)
             self.check_back(s, usage, main)
 
-            # A press on the blocked main window: the window manager gives
-            # it the focus, the program hands it straight back. The press
-            # chooses nothing.
+            # A press on the blocked main window leaves 使用说明 active (the
+            # window manager, told it is modal, keeps the focus on it; a
+            # window manager that gave the main window the focus would see
+            # the program hand it straight back). The press chooses nothing.
             d.click(e2e.MARKERS["家务"])
             self.check_back(s, usage, main)
             deadline = time.monotonic() + 1.5
@@ -469,7 +484,8 @@ class WmBoxTitleTest(unittest.TestCase):
     def test_titles(self):
         with xs.Session() as s, Openbox(s):
             main, d = start(s)
-            original = caption_title(s, main)
+            xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+            original = steady_caption_title(s, main, "the main window's caption")
             for title, show in self.BOXES.items():
                 with self.subTest(title):
                     show(d)
@@ -481,7 +497,7 @@ class WmBoxTitleTest(unittest.TestCase):
                     self.assertAlmostEqual(centre[0], xs.SCREEN_W / 2, delta=3)
                     self.assertAlmostEqual(centre[1], xs.SCREEN_H / 2, delta=3)
                     xs.wait_until("the box active", lambda: active_window(s) == box.id)
-                    in_box = xs.wait_until("the box's caption", lambda: caption_title(s, box))
+                    in_box = steady_caption_title(s, box, "the box's caption")
                     s.key(box, "Return")
                     s.wait_gone(title)
 
@@ -489,15 +505,16 @@ class WmBoxTitleTest(unittest.TestCase):
                     xs.wait_until("the main window active", lambda: active_window(s) == main.id)
                     s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
                           "-set", "_NET_WM_NAME", title)
-                    reference = xs.wait_until("the title on the main window", lambda: (
-                        c := caption_title(s, main)) != original and c)
+                    reference = steady_caption_title(s, main, "the title on the main window",
+                                                     differs_from=original)
                     self.assertAlmostEqual(in_box[0], reference[0], delta=1,
                                            msg=f"title {in_box} wide in the box, {reference} in full")
                     self.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
                                            msg=f"title {in_box} in the box, {reference} in full")
                     s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
                           "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
-                    xs.wait_until("the main window's own title", lambda: caption_title(s, main) == original)
+                    xs.wait_until("the main window's own title",
+                                  lambda: steady_caption_title(s, main, "the caption") == original)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
 
