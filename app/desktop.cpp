@@ -33,29 +33,39 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-// Centres a message box by the frame the window manager put round it, once
-// it has one.
+// Centres a message box on the screen: when it is first shown, by the
+// program's own frame metrics; once the window manager has framed it, by
+// that frame.
 class BoxPlacer : public QObject {
  public:
   explicit BoxPlacer(QWidget* box) : QObject(box), box_(box) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (done_ || (e->type() != QEvent::Expose && e->type() != QEvent::Move)) return false;
-    const QMargins frame = box_->windowHandle()->frameMargins();
-    if (frame.isNull()) return false;
-    done_ = true;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == box_ && e->type() == QEvent::Show) {
+      Centre(QMargins(FrameMetrics::kBorder, FrameMetrics::kBorder + FrameMetrics::kCaption,
+                      FrameMetrics::kBorder, FrameMetrics::kBorder));
+    } else if (watched != box_ && !framed_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move)) {
+      const QMargins frame = box_->windowHandle()->frameMargins();
+      if (!frame.isNull()) {
+        framed_ = true;
+        Centre(QMargins(frame.left(), frame.top(), frame.right(), frame.bottom()));
+      }
+    }
+    return false;
+  }
+
+ private:
+  void Centre(const QMargins& frame) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize client = box_->size();
     const QPoint place((screen.width() - (client.width() + frame.left() + frame.right())) / 2 + frame.left(),
                        (screen.height() - (client.height() + frame.top() + frame.bottom())) / 2 + frame.top());
     if (box_->geometry().topLeft() != place) box_->setGeometry(QRect(place, client));
-    return false;
   }
 
- private:
   QWidget* box_;
-  bool done_ = false;
+  bool framed_ = false;
 };
 
 }  // namespace
@@ -150,7 +160,11 @@ void FitTitle(QMessageBox& box) {
 void BelongToProgram(QWidget* box) {
   box->winId();
   if (QWindow* parent = PlacementParent()) box->windowHandle()->setTransientParent(parent);
-  if (OnX11()) box->windowHandle()->installEventFilter(new BoxPlacer(box));
+  if (OnX11()) {
+    auto* placer = new BoxPlacer(box);
+    box->installEventFilter(placer);
+    box->windowHandle()->installEventFilter(placer);
+  }
 }
 
 void BringBackModal(TopLevel* blocked) {

@@ -141,8 +141,9 @@ void ReportFatal(const GbText& text);
 QWindow* PlacementParent();
 
 // Makes `box` (a top-level widget, not yet shown) belong to the
-// PlacementParent; once the window manager has framed it, it is centred on
-// the screen by that frame.
+// PlacementParent. On X11 it is centred on the screen like the program's
+// windows: by the fixed frame metrics, then by the window manager's frame
+// once it has one.
 void BelongToProgram(QWidget* box);
 
 // Asks the window manager to keep `top` (not yet shown) out of the taskbar

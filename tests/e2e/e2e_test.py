@@ -210,8 +210,11 @@ class NoKindTest(unittest.TestCase):
                     d.click(ROLL)
                     box = s.wait_window(BOX_TITLE)
                     self.assertLess(box.w, main.w, box)
-                    # The box lies over the main window, on its middle.
+                    # The box lies over the main window, on its middle: both
+                    # are centred on the screen by the same frame metrics.
                     self.assertTrue(main.x < box.x + box.w // 2 < main.x + main.w, box)
+                    self.assertEqual((box.x, box.y), xs.centred_client_origin(
+                        box.w + 2 * xs.BORDER, box.h + 2 * xs.BORDER + xs.CAPTION))
                     if how == "click":
                         bx, by = xs.find_button(s.screenshot(box))
                         s.click(box.x + bx, box.y + by)

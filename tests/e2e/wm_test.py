@@ -491,11 +491,9 @@ class WmBoxTitleTest(unittest.TestCase):
                     show(d)
                     box = managed(s, s.wait_window(title))
                     self.assertEqual(window_ids(s, box.id, "WM_TRANSIENT_FOR"), [main.id])
-                    # Centred on the screen, as the main window is.
-                    l, r, t, b = frame_extents(s, box)
-                    centre = (box.x + (box.w + r - l) / 2, box.y + (box.h + b - t) / 2)
-                    self.assertAlmostEqual(centre[0], xs.SCREEN_W / 2, delta=3)
-                    self.assertAlmostEqual(centre[1], xs.SCREEN_H / 2, delta=3)
+                    # Centred on the screen by its real frame, as the main
+                    # window is.
+                    box = placed(s, box)
                     xs.wait_until("the box active", lambda: active_window(s) == box.id)
                     in_box = steady_caption_title(s, box, "the box's caption")
                     s.key(box, "Return")
