@@ -129,7 +129,7 @@ void PlaceInRealFrame(TopLevel* top) {
     topEdge = (screen.height() - outerHeight) / 2;
   }
   const QPoint place(left + frame.left(), topEdge + frame.top());
-  if (top->pos() != place) top->setGeometry(QRect(place, client));
+  if (top->geometry().topLeft() != place) top->setGeometry(QRect(place, client));
 }
 
 int CaptionWidth(const QString& title) {

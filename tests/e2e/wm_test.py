@@ -413,9 +413,17 @@ class WmModalTest(unittest.TestCase):
     minimised it (Openbox offers minimising every window)."""
 
     def check_back(self, s, modal, main):
-        xs.wait_until(f"{modal.title!r} back and active", lambda: (
-            wm_state(s, modal) == "Normal" and wm_state(s, main) == "Normal"
-            and active_window(s) == modal.id and stacked_above(s, modal, main)))
+        def state():
+            return {"modal": wm_state(s, modal), "main": wm_state(s, main),
+                    "active": {modal.id: "modal", main.id: "main"}.get(active_window(s)),
+                    "modal above": stacked_above(s, modal, main)}
+        want = {"modal": "Normal", "main": "Normal", "active": "modal", "modal above": True}
+        seen = []
+        try:
+            xs.wait_until(f"{modal.title!r} back and active", lambda: (
+                seen.append(state()) or seen[-1] == want), timeout=20)
+        except xs.E2EError as e:
+            raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
 
     def test_usage_window(self):
         title, _ = e2e.USAGE
@@ -436,6 +444,10 @@ class WmModalTest(unittest.TestCase):
             # window manager, told it is modal, keeps the focus on it; a
             # window manager that gave the main window the focus would see
             # the program hand it straight back). The press chooses nothing.
+            # 使用说明 covers the main window: move it below the markers.
+            target_y = main.y + d.menu_h + 80
+            s.xdotool("windowmove", usage.id, usage.x, target_y)
+            xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
             d.click(e2e.MARKERS["家务"])
             self.check_back(s, usage, main)
             deadline = time.monotonic() + 1.5
