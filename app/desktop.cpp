@@ -118,6 +118,8 @@ void PlaceInRealFrame(TopLevel* top) {
   const QMargins frame = native->frameMargins();
   if (frame.isNull()) return;
   top->SetPlacedInFrame();
+  // A window the user or the window manager has moved already stays.
+  if (top->geometry().topLeft() != top->InitialPlace()) return;
   const WindowDef& def = top->Loaded().Definition();
   const QSize client = top->size();
   const int outerWidth = client.width() + frame.left() + frame.right();

@@ -79,6 +79,7 @@ void Build(LoadedWindow& w, LoadedWindow* owner, bool modal) {
   // window manager's decoration there and push the client area inwards).
   top->setGeometry(left + FrameMetrics::kBorder,
                    topEdge + FrameMetrics::kBorder + FrameMetrics::kCaption, cw, menuHeight + ch);
+  top->SetInitialPlace(top->geometry().topLeft());
 
   std::vector<QWidget*> widgets;
   for (const ControlDef& c : def.controls) {

@@ -156,9 +156,13 @@ class TopLevel : public QWidget {
   QMenuBar* MenuBar() const { return menuBar_; }
   void SetClient(ClientArea* client) { client_ = client; }
   void SetMenuBar(QMenuBar* bar) { menuBar_ = bar; }
-  // Whether it has been moved to fit the window manager's real frame.
+  // Whether it has been moved to fit the window manager's real frame (or
+  // has been moved by someone else first, and so stays where it is).
   bool PlacedInFrame() const { return placedInFrame_; }
   void SetPlacedInFrame() { placedInFrame_ = true; }
+  // Where loading put its client area.
+  QPoint InitialPlace() const { return initialPlace_; }
+  void SetInitialPlace(QPoint place) { initialPlace_ = place; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -168,6 +172,7 @@ class TopLevel : public QWidget {
   ClientArea* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   bool placedInFrame_ = false;
+  QPoint initialPlace_;
 };
 
 }  // namespace frame
