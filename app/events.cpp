@@ -125,6 +125,8 @@ bool Dispatcher::eventFilter(QObject* watched, QEvent* e) {
   for (const auto& w : State().live)
     if (w->top != nullptr && w->top->windowHandle() == qwindow) top = w->top;
   if (top == nullptr) return false;
+  if (e->type() == QEvent::Expose || e->type() == QEvent::Move) PlaceInRealFrame(top);
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn) BringBackModal(top);
   const bool inputAllowed = !State().dead && top->isEnabled() &&
                             (QApplication::activeModalWidget() == nullptr ||
                              QApplication::activeModalWidget() == top);

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
+
+class QMessageBox;
 
 #include <functional>
 #include <memory>
@@ -146,6 +149,39 @@ QString DisplayText(const GbText& text);
 // The Qt sides of ShowMessageBox and FatalError, installed at start-up.
 int ShowBox(const GbText& text, int style, const GbText& title);
 void ReportFatal(const GbText& text);
+
+// ---- The desktop's side (desktop.cpp) ----
+
+// The window a new window or box of the program belongs to, for the
+// window manager or compositor to place it over: the program's active
+// window, else its last loaded visible one; null when there is none.
+QWindow* PlacementParent();
+
+// Makes `box` (a top-level widget, not yet shown) belong to the
+// PlacementParent. On X11 it is centred on the screen like the program's
+// windows: by the fixed frame metrics, then by the window manager's frame
+// once it has one.
+void BelongToProgram(QWidget* box);
+
+// Asks the window manager to keep `top` (not yet shown) out of the taskbar
+// and, for a modal window, to treat it as modal for the window it belongs
+// to (the focus goes to it rather than to that window).
+void KeepOffTaskbar(QWidget* top, bool modal);
+
+// Once the window manager has framed `top`, moves it so that its real outer
+// rectangle lies where its definition places the outer rectangle (centred,
+// or at the stored place); does nothing without a frame or after the first
+// time.
+void PlaceInRealFrame(TopLevel* top);
+
+// A press on or the activation of a window that a modal window or a message
+// box blocks brings that window back: restored, raised and active.
+void BringBackModal(TopLevel* blocked);
+
+// The width a message box needs for its whole title in a caption, with the
+// caption's buttons; FitTitle makes `box` at least that wide.
+int CaptionWidth(const QString& title);
+void FitTitle(QMessageBox& box);
 
 // Registers the resources compiled into the frame library; any number of
 // calls. InitialiseToolkit and ReadResource make it.

@@ -38,7 +38,7 @@ void BuildMenu(QMenu* menu, QMenuBar* bar, const std::vector<MenuItemDef>& items
 }
 
 // Creates the window hidden, with its menu bar and controls.
-void Build(LoadedWindow& w, bool modal) {
+void Build(LoadedWindow& w, LoadedWindow* owner, bool modal) {
   FrameState& s = State();
   const WindowDef& def = w.Definition();
   const bool ownTaskbarEntry = !modal && def.showInTaskbar;
@@ -79,6 +79,7 @@ void Build(LoadedWindow& w, bool modal) {
   // window manager's decoration there and push the client area inwards).
   top->setGeometry(left + FrameMetrics::kBorder,
                    topEdge + FrameMetrics::kBorder + FrameMetrics::kCaption, cw, menuHeight + ch);
+  top->SetInitialPlace(top->geometry().topLeft());
 
   std::vector<QWidget*> widgets;
   for (const ControlDef& c : def.controls) {
@@ -95,6 +96,14 @@ void Build(LoadedWindow& w, bool modal) {
 
   top->winId();  // makes the native window, so its input can be examined
   top->windowHandle()->installEventFilter(s.dispatcher);
+  if (!ownTaskbarEntry) {
+    // Still out of the taskbar, but placed by a compositor over the window
+    // it belongs to: the owner, else the program's window in front.
+    QWindow* parent = owner != nullptr && owner->top != nullptr ? owner->top->windowHandle()
+                                                                : PlacementParent();
+    if (parent != nullptr) top->windowHandle()->setTransientParent(parent);
+    KeepOffTaskbar(top, modal);
+  }
 }
 
 }  // namespace
@@ -139,7 +148,7 @@ bool LoadWindow(const WindowDef& def, Window* owner, bool modal) {
   }
 
   auto w = std::make_shared<LoadedWindow>(def);
-  Build(*w, modal);
+  Build(*w, dynamic_cast<LoadedWindow*>(owner), modal);
   if (w->top == nullptr) return false;
   s.live.push_back(w);
   Raise(*w, "", Event::Created);

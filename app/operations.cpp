@@ -30,17 +30,20 @@ int ShowBox(const GbText& text, int style, const GbText& title) {
   QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
                   DisplayText(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  FitTitle(box);
   if (style & kSystemModal) {
     // Above every window, and no window of the program disabled: the call
     // still waits for the answer. (Setting the modality resets the flags.)
     box.setWindowModality(Qt::NonModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    BelongToProgram(&box);  // after the flags: changing them makes a new native window
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
     loop.exec();
   } else {
     box.setWindowModality(Qt::ApplicationModal);  // no window of the program takes input meanwhile
+    BelongToProgram(&box);
     box.exec();
   }
   // Esc and the close button choose the box's one button too.
@@ -58,6 +61,8 @@ void ReportFatal(const GbText& text) {
                               QMessageBox::Ok);
   box->setTextFormat(Qt::PlainText);
   box->setWindowModality(Qt::NonModal);
+  FitTitle(*box);
+  BelongToProgram(box);
   QEventLoop loop;
   QObject::connect(box, &QMessageBox::finished, &loop, &QEventLoop::quit);
   box->show();

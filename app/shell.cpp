@@ -5,19 +5,42 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace frame::shell {
 namespace {
 
-bool LaunchDetached(const std::string& program, const std::vector<std::string>& args) {
+// Runs the program as a child of ours and reports its exit status; its
+// output goes where ours goes. The process object goes once it has ended.
+void LaunchProcess(const std::string& program, const std::vector<std::string>& args, Done done) {
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
-  return QProcess::startDetached(QString::fromStdString(program), list);
+  auto* process = new QProcess;
+  process->setProgram(QString::fromStdString(program));
+  process->setArguments(list);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  auto report = std::make_shared<Done>(std::move(done));
+  auto finish = [process, report](bool succeeded) {
+    if (!*report) return;  // told once
+    const Done tell = std::move(*report);
+    *report = nullptr;
+    process->deleteLater();
+    tell(succeeded);
+  };
+  QObject::connect(process, &QProcess::finished, process,
+                   [finish](int code, QProcess::ExitStatus status) {
+                     finish(status == QProcess::NormalExit && code == 0);
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) finish(false);
+  });
+  process->start();
 }
 
 Launcher& CurrentLauncher() {
-  static Launcher launcher = LaunchDetached;
+  static Launcher launcher = LaunchProcess;
   return launcher;
 }
 
@@ -47,10 +70,30 @@ std::vector<std::vector<std::string>> BrowserCommands(const std::string& url) {
   return commands;
 }
 
+// One open in progress: the commands still to try and whom to tell.
+struct Attempt {
+  std::vector<std::vector<std::string>> commands;
+  Done done;
+};
+
+void TryFrom(const std::shared_ptr<Attempt>& attempt, std::size_t next) {
+  if (next == attempt->commands.size()) {
+    if (attempt->done) attempt->done(false);
+    return;
+  }
+  const std::vector<std::string>& argv = attempt->commands[next];
+  const Launcher launch = CurrentLauncher();
+  launch(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()),
+         [attempt, next](bool succeeded) {
+           if (!succeeded) TryFrom(attempt, next + 1);
+           else if (attempt->done) attempt->done(true);
+         });
+}
+
 }  // namespace
 
 void SetLauncher(Launcher launcher) {
-  CurrentLauncher() = launcher ? std::move(launcher) : Launcher(LaunchDetached);
+  CurrentLauncher() = launcher ? std::move(launcher) : Launcher(LaunchProcess);
 }
 
 std::string QualifyAddress(std::string_view address) {
@@ -59,16 +102,17 @@ std::string QualifyAddress(std::string_view address) {
   return "http://" + std::string(address);
 }
 
-bool OpenAddress(std::string_view address) {
-  if (address.empty()) return false;
-  const std::string url = QualifyAddress(address);
-  Launcher& launch = CurrentLauncher();
-  if (launch("xdg-open", {url})) return true;
-  if (launch("x-www-browser", {url})) return true;
-  for (const auto& argv : BrowserCommands(url)) {
-    if (launch(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()))) return true;
+void OpenAddress(std::string_view address, Done done) {
+  if (address.empty()) {
+    if (done) done(false);
+    return;
   }
-  return false;
+  const std::string url = QualifyAddress(address);
+  auto attempt = std::make_shared<Attempt>();
+  attempt->done = std::move(done);
+  attempt->commands = {{"xdg-open", url}, {"x-www-browser", url}};
+  for (auto& argv : BrowserCommands(url)) attempt->commands.push_back(std::move(argv));
+  TryFrom(attempt, 0);
 }
 
 }  // namespace frame::shell

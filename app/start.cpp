@@ -22,21 +22,64 @@ static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 namespace frame {
 namespace {
 
+// What the platform layer said before a fatal message: the plugin it could
+// not load, and whether a display server could not be reached.
+struct PlatformNotes {
+  QString plugin;
+  bool displayUnreachable = false;
+};
+PlatformNotes& Notes() {
+  static PlatformNotes notes;
+  return notes;
+}
+
+// The fatal message's list of the platform plugins there are.
+QString AvailablePlugins(const QString& message) {
+  const QString marker = QStringLiteral("Available platform plugins are:");
+  const qsizetype at = message.indexOf(marker);
+  if (at < 0) return {};
+  QString list = message.mid(at + marker.size()).trimmed();
+  if (list.endsWith(QLatin1Char('.'))) list.chop(1);
+  return list.simplified();
+}
+
 // Qt's own messages ("could not connect to display") end in abort(); this
-// turns a fatal one into a single clear line and a plain non-zero exit.
+// turns a fatal one into one or two clear lines and a plain non-zero exit.
 void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     // The platform layer's notes (a display it could not reach before the
-    // fatal message, what the offscreen platform cannot do) are not for users.
-    const bool platformNote = context.category != nullptr && std::string_view(context.category).rfind("qt.qpa", 0) == 0;
+    // fatal message, what the offscreen platform cannot do) are not for
+    // users; what they say goes into the fatal message's place.
+    const bool unreachable = message.contains(QLatin1String("could not connect to display")) ||
+                             message.contains(QLatin1String("Failed to create wl_display"));
+    const bool platformNote = unreachable || (context.category != nullptr &&
+                                              std::string_view(context.category).rfind("qt.qpa", 0) == 0);
+    if (platformNote) {
+      if (unreachable) Notes().displayUnreachable = true;
+      const qsizetype open = message.indexOf(QLatin1String("platform plugin \""));
+      if (open >= 0) {
+        const qsizetype from = open + 17;
+        const qsizetype to = message.indexOf(QLatin1Char('"'), from);
+        if (to > from) Notes().plugin = message.mid(from, to - from);
+      }
+    }
     if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
       std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return;
   }
-  if (message.contains(QLatin1String("display")) || message.contains(QLatin1String("platform plugin")))
+  const bool platform = message.contains(QLatin1String("platform plugin"));
+  if (Notes().displayUnreachable || (!platform && message.contains(QLatin1String("display")))) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display could be reached\n");
-  else
+  } else if (platform) {
+    const QString name = Notes().plugin.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : Notes().plugin;
+    std::fprintf(stderr, "dorvessa: cannot open a window: the platform plugin \"%s\" could not be loaded\n",
+                 name.toLocal8Bit().constData());
+    const QString available = AvailablePlugins(message);
+    std::fprintf(stderr, "dorvessa: the platform plugins there are: %s\n",
+                 available.isEmpty() ? "none" : available.toLocal8Bit().constData());
+  } else {
     std::fprintf(stderr, "dorvessa: %s\n", message.toLocal8Bit().constData());
+  }
   std::fflush(stderr);
   std::_Exit(1);
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResource>
 #include <QScreen>
 #include <QScrollBar>
@@ -211,8 +212,13 @@ void HyperlinkWidget::leaveEvent(QEvent*) {
 
 void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || def_.address.empty()) return;
-  opened_ = shell::OpenAddress(def_.address);
-  repaint();
+  const unsigned press = ++presses_;
+  QPointer<HyperlinkWidget> self(this);
+  shell::OpenAddress(def_.address, [self, press](bool succeeded) {
+    if (!self || press != self->presses_) return;  // the window went, or a later press decides
+    self->opened_ = succeeded;
+    self->repaint();
+  });
 }
 
 void HyperlinkWidget::mouseDoubleClickEvent(QMouseEvent*) {}

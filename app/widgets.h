@@ -96,6 +96,8 @@ class PictureWidget : public QWidget {
 };
 
 // A link that opens its address on a press and shows its state in colour.
+// The press does not wait for the browser: the colour follows the outcome
+// of the latest press once it is known.
 class HyperlinkWidget : public QWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
@@ -116,6 +118,7 @@ class HyperlinkWidget : public QWidget {
   QString caption_;
   bool hovered_ = false;
   bool opened_ = false;
+  unsigned presses_ = 0;  // tells the latest press's outcome from earlier ones
 };
 
 // A multi-line edit box. Its content is kept with CR LF line breaks at the
@@ -153,6 +156,13 @@ class TopLevel : public QWidget {
   QMenuBar* MenuBar() const { return menuBar_; }
   void SetClient(ClientArea* client) { client_ = client; }
   void SetMenuBar(QMenuBar* bar) { menuBar_ = bar; }
+  // Whether it has been moved to fit the window manager's real frame (or
+  // has been moved by someone else first, and so stays where it is).
+  bool PlacedInFrame() const { return placedInFrame_; }
+  void SetPlacedInFrame() { placedInFrame_ = true; }
+  // Where loading put its client area.
+  QPoint InitialPlace() const { return initialPlace_; }
+  void SetInitialPlace(QPoint place) { initialPlace_ = place; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -161,6 +171,8 @@ class TopLevel : public QWidget {
   LoadedWindow& loaded_;
   ClientArea* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
+  bool placedInFrame_ = false;
+  QPoint initialPlace_;
 };
 
 }  // namespace frame

@@ -14,6 +14,9 @@ packages=(
   # end-to-end tests: a real X server, synthetic input, screenshots, and a
   # window manager for the tests of what only one shows
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 python3-pil openbox
+  # and under a Wayland compositor: Weston (headless, with weston-debug)
+  # and the toolkit's Wayland platform
+  weston qt6-wayland
   # the accessibility tests: a D-Bus session bus, the AT-SPI bus and
   # registry it starts, and pyatspi to read what a screen reader reads
   dbus-daemon at-spi2-core python3-pyatspi
@@ -23,10 +26,10 @@ packages=(
   # the Debian package: dpkg-buildpackage with debhelper (dpkg-checkbuilddeps
   # also wants build-essential and the Build-Depends of debian/control),
   # lintian to check it, and what the package depends on and recommends
-  # beyond the above (xdg-open, the Wayland platform plugin), so that
-  # installing it in the package test fetches nothing
+  # beyond the above (xdg-open), so that installing it in the package test
+  # fetches nothing
   dpkg-dev build-essential debhelper libjpeg-dev lintian
-  xdg-utils qt6-wayland
+  xdg-utils
   # the start-up test without the Song face runs with only the DejaVu fonts
   fonts-dejavu-core
   # scripts/ci-extra.sh: the libFuzzer target (clang and its runtimes) and

@@ -1,6 +1,8 @@
 // The frame on the offscreen platform: loading (plain and modal), owners,
 // destruction, event delivery, Esc, message boxes, fatal errors, placement,
 // taskbar entries, and the main window's stacking and first show.
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -589,6 +591,47 @@ TEST_F(FrameTest, NestedModalWindowsGiveBackWhatEachDisabled) {
                   }));
 }
 
+// A modal window the window manager minimised, or that lies behind the
+// window it blocks, comes back when that window is pressed or activated.
+TEST_F(FrameTest, APressOnOrActivationOfTheBlockedWindowBringsTheModalWindowBack) {
+  Window& main = Load(First());
+  Log().clear();
+  std::vector<std::string> seen;
+  QTimer::singleShot(0, [&] {
+    Window* modal = frame::FindWindow(Modal1());
+    ASSERT_NE(modal, nullptr);
+    QWindow* modalNative = testutil::NativeWindow(*modal);
+    auto note = [&](const char* when) {
+      seen.push_back(std::string(when) + (Top(*modal)->isMinimized() ? " minimised" : " shown") +
+                     (QGuiApplication::focusWindow() == modalNative ? " active" : " inactive"));
+    };
+    TakeMessages();  // the activations of the loading are through
+    Log().clear();
+    Top(*modal)->showMinimized();
+    TakeMessages();
+    note("minimised");
+    testutil::Press(main, {15, 15});
+    testutil::Release(main, {15, 15});
+    TakeMessages();
+    note("pressed");
+
+    Top(*modal)->showMinimized();
+    testutil::NativeWindow(main)->requestActivate();
+    TakeMessages();
+    note("activated");
+    Top(*modal)->close();
+  });
+  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
+  EXPECT_EQ(seen, (std::vector<std::string>{"minimised minimised active", "pressed shown active",
+                                            "activated shown active"}));
+  EXPECT_EQ(Log(), std::vector<std::string>{}) << "the blocked window ran a handler";
+
+  // Once the modal window has gone, a press is the window's own again.
+  testutil::Click(main, {15, 15});
+  TakeMessages();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}));
+}
+
 // ---- Taskbar entries and placement ----
 
 struct TaskbarCase {
@@ -611,14 +654,16 @@ TEST_P(Taskbar, OnlyAPlainWindowThatAsksForOneGetsAnEntry) {
       EXPECT_EQ(testutil::NativeWindow(w)->transientParent(), nullptr);
       return;
     }
-    // Owned by the frame's hidden owner, never by a window of the program.
+    // Owned by the frame's hidden owner, never by a window of the program,
+    // so that disabling the main window leaves it enabled...
     QWidget* owner = top->parentWidget();
     ASSERT_NE(owner, nullptr);
     EXPECT_FALSE(owner->isVisible());
     EXPECT_EQ(dynamic_cast<frame::TopLevel*>(owner), nullptr);
     EXPECT_TRUE(top->isWindow());
-    ASSERT_NE(testutil::NativeWindow(w)->transientParent(), nullptr);
-    EXPECT_EQ(testutil::NativeWindow(w)->transientParent(), owner->windowHandle());
+    // ... yet the desktop is told it belongs to the main window (the owner
+    // of a modal load, else the window in front), to place it over that.
+    EXPECT_EQ(testutil::NativeWindow(w)->transientParent(), testutil::NativeWindow(main));
   };
   if (!c.modal) {
     check(Load(*c.def()));
@@ -909,6 +954,36 @@ TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
   EXPECT_EQ(result, frame::kOkButton);
   EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}))
       << "the window takes input while the box is up";
+}
+
+// A box is wide enough for its whole title in a caption, with the caption's
+// buttons, and it belongs to the window in front, so a compositor places it
+// over that window; and activating the window it blocks brings it back.
+TEST_F(FrameTest, MessageBoxesFitTheirTitleAndBelongToTheWindowInFront) {
+  Window& w = Load(First());
+  EXPECT_GT(frame::CaptionWidth(QStringLiteral("请选择")), frame::CaptionWidth(QStringLiteral("注意")));
+  EXPECT_GT(frame::CaptionWidth(QStringLiteral("注意")),
+            QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("注意")) + 60)
+      << "no room for the caption buttons";
+  for (const char* title : {"请选择", "注意", "错误", "一个比提示本身长得多的标题栏文字"}) {
+    SCOPED_TRACE(title);
+    int width = 0, wanted = frame::CaptionWidth(QString::fromUtf8(title));
+    QWindow* parent = nullptr;
+    bool backInFront = false;
+    testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("短"), frame::kOk, Gb(title)); }, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      width = box->frameGeometry().width();
+      parent = box->windowHandle()->transientParent();
+      testutil::NativeWindow(w)->requestActivate();
+      TakeMessages();
+      backInFront = QGuiApplication::focusWindow() == box->windowHandle();
+    });
+    EXPECT_GE(width, wanted);
+    EXPECT_LE(width, wanted + 40) << "wider than the title needs";
+    EXPECT_EQ(parent, testutil::NativeWindow(w));
+    EXPECT_TRUE(backInFront);
+  }
 }
 
 // What ShowMessageBox returns: OK, also for Esc; no button for a box that

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -524,6 +527,135 @@ TEST_F(InfoWindowTest, FeedbackLinkColours) {
   OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
     EXPECT_FALSE(Link(info)->Opened());
     EXPECT_EQ(Link(info)->CurrentColour(), kBlue);
+  });
+}
+
+// The press does not wait for the browser: the colour changes when the
+// outcome arrives, and a failed opener hands over to the next way only then.
+TEST_F(InfoWindowTest, FeedbackLinkFollowsTheOutcomeWhenItArrives) {
+  testutil::FakeLauncher& launcher = testutil::FakeLauncher::Get();
+  launcher.deferred = true;
+  const Launch opener{"xdg-open", {kFeedback}}, browser{"x-www-browser", {kFeedback}};
+  OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
+    frame::HyperlinkWidget* link = Link(info);
+    QWindow* native = testutil::TopLevelOf(info)->windowHandle();
+    const QPoint over(350, 330), away(100, 100);
+    testutil::Click(info, over);
+    QTest::mouseMove(native, away);
+    EXPECT_EQ(launches, std::vector<Launch>{opener}) << "only the opener, until it has failed";
+    EXPECT_FALSE(link->Opened());
+    EXPECT_TRUE(PaintedIn(link, kBlue));
+
+    launcher.Finish(false);  // the opener exits 1
+    EXPECT_EQ(launches, (std::vector<Launch>{opener, browser}));
+    EXPECT_TRUE(PaintedIn(link, kBlue)) << "a failed opener counted as success";
+    launcher.Finish(true);
+    EXPECT_TRUE(link->Opened());
+    EXPECT_TRUE(PaintedIn(link, kOpened));
+
+    // A second press keeps the dark red until its own outcome: every way
+    // failing takes it back to blue.
+    testutil::Click(info, over);
+    QTest::mouseMove(native, away);
+    EXPECT_TRUE(PaintedIn(link, kOpened));
+    launcher.Finish(false);
+    launcher.Finish(false);
+    EXPECT_EQ(launches.size(), 4u);
+    EXPECT_FALSE(link->Opened());
+    EXPECT_TRUE(PaintedIn(link, kBlue));
+
+    // Two presses before any outcome: the later one decides.
+    testutil::Click(info, over);
+    QTest::qWait(700);  // past the double-click time: a second single press
+    testutil::Click(info, over);
+    QTest::mouseMove(native, away);
+    ASSERT_EQ(launcher.pending.size(), 2u);
+    launcher.pending[1](true);
+    launcher.pending[0](false);
+    launcher.pending.clear();
+    EXPECT_TRUE(link->Opened());
+    EXPECT_TRUE(PaintedIn(link, kOpened));
+
+    // An outcome that arrives after the window has gone changes nothing.
+    testutil::Click(info, over);
+  });
+  ASSERT_EQ(launcher.pending.size(), 1u);
+  launcher.Finish(true);
+}
+
+// The real launcher: programs found on PATH, each run to its end, the next
+// tried only after the one before exited with a failure.
+class RealLauncherTest : public InfoWindowTest {
+ protected:
+  void SetUp() override {
+    InfoWindowTest::SetUp();
+    frame::shell::SetLauncher({});
+    ASSERT_TRUE(dir_.isValid());
+    path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (dir_.path().toStdString() + ":" + path_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", path_.c_str(), 1);
+    InfoWindowTest::TearDown();  // the recording launcher comes back
+  }
+  // A program on PATH that notes its name and arguments, then exits with
+  // `status`.
+  void Program(const std::string& name, int status) {
+    QFile f(dir_.filePath(QString::fromStdString(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(("#!/bin/sh\necho \"" + name + " $*\" >> \"" + Log().toStdString() + "\"\nexit " +
+             std::to_string(status) + "\n").c_str());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  QString Log() const { return dir_.filePath(QStringLiteral("ran.txt")); }
+  QStringList Ran() const {
+    QFile f(Log());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir dir_;
+  std::string path_;
+};
+
+TEST_F(RealLauncherTest, ExitStatusDecidesAndThePressDoesNotWait) {
+  Program("xdg-open", 1);
+  Program("x-www-browser", 0);
+  setenv("BROWSER", "never-run-browser", 1);
+  OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
+    frame::HyperlinkWidget* link = Link(info);
+    testutil::Press(info, {350, 330});
+    // The handler has returned with nothing decided yet.
+    EXPECT_FALSE(link->Opened());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link->Opened(); }, 15000))
+        << "the registered browser exited 0; ran: " << Ran().join(", ").toStdString();
+    testutil::Release(info, {350, 330});
+    EXPECT_EQ(Ran(), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),
+                                   "x-www-browser " + QString::fromStdString(kFeedback)}));
+
+    // Now everything fails: $BROWSER is the last way, and then the link is
+    // blue again.
+    Program("x-www-browser", 4);
+    Program("last-browser", 1);
+    setenv("BROWSER", "last-browser --new %s", 1);
+    QTest::qWait(700);
+    testutil::Click(info, {350, 330});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link->Opened(); }, 15000));
+    EXPECT_EQ(Ran().mid(2), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),
+                                          "x-www-browser " + QString::fromStdString(kFeedback),
+                                          "last-browser --new " + QString::fromStdString(kFeedback)}));
+  });
+}
+
+TEST_F(RealLauncherTest, AProgramThatIsMissingFailsOverToTheNext) {
+  Program("x-www-browser", 0);  // no xdg-open anywhere on this PATH
+  setenv("PATH", dir_.path().toUtf8().constData(), 1);
+  OpenModal(ui::UsageWindowDefinition(), [&](frame::Window& info) {
+    frame::HyperlinkWidget* link = Link(info);
+    testutil::Click(info, {350, 330});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link->Opened(); }, 15000));
+    EXPECT_EQ(Ran(), QStringList{"x-www-browser " + QString::fromStdString(kFeedback)});
   });
 }
 

@@ -216,8 +216,11 @@ class NoKindTest(unittest.TestCase):
                     d.click(ROLL)
                     box = s.wait_window(BOX_TITLE)
                     self.assertLess(box.w, main.w, box)
-                    # The box lies over the main window, on its middle.
+                    # The box lies over the main window, on its middle: both
+                    # are centred on the screen by the same frame metrics.
                     self.assertTrue(main.x < box.x + box.w // 2 < main.x + main.w, box)
+                    self.assertEqual((box.x, box.y), xs.centred_client_origin(
+                        box.w + 2 * xs.BORDER, box.h + 2 * xs.BORDER + xs.CAPTION))
                     if how == "click":
                         bx, by = xs.find_button(s.screenshot(box))
                         s.click(box.x + bx, box.y + by)
@@ -489,6 +492,23 @@ class NoDisplayTest(unittest.TestCase):
                 if not extra:
                     self.assertEqual(len(lines), 1, lines)
                 self.assertEqual(r.stdout, b"")
+
+    def test_unknown_platform_plugin(self):
+        """A platform plugin that does not exist is named, with the ones there
+        are, in two lines; not taken for a display that cannot be reached."""
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(QT_QPA_PLATFORM="nosuch", DISPLAY=":0")
+        r = subprocess.run([xs.program_path()], env=env, capture_output=True,
+                           timeout=xs.STEP_TIMEOUT, cwd="/tmp")
+        lines = r.stderr.decode(errors="replace").splitlines()
+        self.assertEqual(r.returncode, 1, lines)
+        self.assertEqual(len(lines), 2, lines)
+        self.assertTrue(all(line.startswith("dorvessa: ") for line in lines), lines)
+        self.assertIn('platform plugin "nosuch" could not be loaded', lines[0])
+        self.assertNotIn("display", lines[0])
+        available = lines[1].partition(": the platform plugins there are: ")[2].split(", ")
+        self.assertLessEqual({"xcb", "offscreen"}, set(available), lines[1])
+        self.assertEqual(r.stdout, b"")
 
 
 if __name__ == "__main__":

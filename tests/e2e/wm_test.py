@@ -129,6 +129,80 @@ def map_state(s, window_id):
     return re.search(r"Map State: (\w+)", s.run("xwininfo", "-id", str(window_id))).group(1)
 
 
+def frame_extents(s, window):
+    """The window manager's frame round `window` (left, right, top, bottom),
+    from _NET_FRAME_EXTENTS; None when it has published none."""
+    _, eq, values = s.xprop(window, "_NET_FRAME_EXTENTS").partition("=")
+    return tuple(int(v) for v in values.split(",")) if eq else None
+
+
+def framed_centred_origin(s, window):
+    """Where the client area of a centred window lies when its real outer
+    rectangle (client area and the window manager's frame) is centred."""
+    l, r, t, b = frame_extents(s, window)
+    return ((xs.SCREEN_W - (window.w + l + r)) // 2 + l, (xs.SCREEN_H - (window.h + t + b)) // 2 + t)
+
+
+def active_window(s):
+    ids = root_window_ids(s, "_NET_ACTIVE_WINDOW")
+    return ids[0] if ids else None
+
+
+def stacked_above(s, upper, lower):
+    """Whether `upper` lies above `lower` in the window manager's stacking."""
+    order = root_window_ids(s, "_NET_CLIENT_LIST_STACKING")  # bottom to top
+    return upper.id in order and lower.id in order and order.index(upper.id) > order.index(lower.id)
+
+
+def request_activation(s, window):
+    """What a taskbar sends when the user picks `window` (without waiting
+    for the window manager to act on it)."""
+    xs.send_client_message(s.display, window.id, "_NET_ACTIVE_WINDOW", [2, 0, 0], to_root=True)
+
+
+def caption_title(s, window):
+    """The title as the window manager draws it in `window`'s caption: the
+    run of columns with ink (pixels away from their row's background) that
+    lies at the caption's middle, as (width, ink pixels)."""
+    l, r, t, _ = frame_extents(s, window)
+    w = s.located(window)
+    caption = s.screenshot().crop((w.x - l, w.y - t + 2, w.x + w.w + r, w.y - 2))
+    px = caption.load()
+    ink = []
+    for y in range(caption.height):
+        row = [px[x, y] for x in range(caption.width)]
+        background = max(set(row), key=row.count)
+        ink.append([sum(abs(a - b) for a, b in zip(p, background)) > 90 for p in row])
+    columns = [sum(ink[y][x] for y in range(caption.height)) for x in range(caption.width)]
+    runs = []
+    for x, n in enumerate(columns):
+        if not n:
+            continue
+        if runs and x - runs[-1][1] <= 4:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    if not runs:
+        return None
+    middle = caption.width // 2
+    first, last = min(runs, key=lambda run: 0 if run[0] <= middle <= run[1]
+                      else min(abs(run[0] - middle), abs(run[1] - middle)))
+    return last - first + 1, sum(columns[first:last + 1])
+
+
+def steady_caption_title(s, window, what, differs_from=None):
+    """caption_title once two readings in a row agree (the window manager
+    has finished drawing the caption), and differ from `differs_from`."""
+    last = [None]
+
+    def reading():
+        now = caption_title(s, window)
+        steady = now is not None and now == last[0] and now != differs_from
+        last[0] = now
+        return steady and now
+    return xs.wait_until(what, reading, interval=0.2)
+
+
 # ---- driving ----
 
 def managed(s, window):
@@ -150,8 +224,15 @@ def alt_f4(s, window):
     s.xdotool("key", "alt+F4")
 
 
+def placed(s, window):
+    """Waits until `window` (centred) lies where its real frame centres it."""
+    want = framed_centred_origin(s, window)
+    return xs.wait_until(f"{window.title!r} centred in its real frame", lambda: (
+        w := s.located(window)) and (w.x, w.y) == want and w)
+
+
 def start(s):
-    main = managed(s, s.start())
+    main = placed(s, managed(s, s.start()))
     return main, e2e.MainWindowDriver(s, main)
 
 
@@ -191,11 +272,10 @@ class WmMainWindowTest(unittest.TestCase):
     def test_hints_minimise_and_restore(self):
         with xs.Session() as s, Openbox(s):
             main, d = start(s)
-            # The program places the client area itself, inside where its
-            # own frame metrics say the decoration goes, whatever the window
-            # manager's decoration is.
-            self.assertEqual((main.x, main.y), xs.centred_client_origin(*xs.MAIN_OUTER))
+            # Centred by the real frame the window manager put round it, with
+            # the client size of the program's own frame metrics.
             self.assertEqual((main.w, main.h), xs.client_size(*xs.MAIN_OUTER))
+            main = placed(s, main)
             self.assertEqual(size_hints(s, main), ((main.w, main.h), (main.w, main.h)))
 
             actions = atoms(s, main.id, "_NET_WM_ALLOWED_ACTIONS")
@@ -251,18 +331,14 @@ class WmUsageTest(unittest.TestCase):
         with xs.Session() as s, Openbox(s):
             main, d = start(s)
             d.choose_menu(1, 1)
-            usage = managed(s, s.wait_window(title))
-            self.assertEqual((usage.x, usage.y), xs.centred_client_origin(*outer))
+            usage = placed(s, managed(s, s.wait_window(title)))
             self.assertEqual((usage.w, usage.h), xs.client_size(*outer))
             self.assertEqual(size_hints(s, usage), ((usage.w, usage.h), (usage.w, usage.h)))
 
-            # Owned by the frame's hidden window: not by the main window, and
-            # never shown or managed.
-            owner = window_ids(s, usage.id, "WM_TRANSIENT_FOR")
-            self.assertEqual(len(owner), 1, "使用说明 is not transient for a window")
-            self.assertNotEqual(owner[0], main.id)
-            self.assertEqual(map_state(s, owner[0]), "IsUnMapped")
-            self.assertNotIn(owner[0], root_window_ids(s, "_NET_CLIENT_LIST"))
+            # It belongs to the main window, and keeps out of the taskbar.
+            self.assertEqual(window_ids(s, usage.id, "WM_TRANSIENT_FOR"), [main.id])
+            self.assertLessEqual({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL"},
+                                 atoms(s, usage.id, "_NET_WM_STATE"))
 
             # Neither a minimise nor a maximise button. Openbox offers
             # minimising every normal window and dialog whatever it asks
@@ -288,14 +364,9 @@ class WmUsageTest(unittest.TestCase):
             self.assertIsNone(ImageChops.difference(before, after).getbbox(),
                               "a click on the blocked main window changed the markers")
             self.assertEqual(d.filled_markers(), set())
-            # Nor does Alt+F4 on it close anything.
-            alt_f4(s, main)
-            time.sleep(0.5)
-            self.assertTrue(s.running(), "Alt+F4 on the blocked main window ended the program")
-            self.assertIsNotNone(s.window(xs.MAIN_TITLE), "Alt+F4 closed the blocked main window")
-            self.assertIsNotNone(s.window(title), "Alt+F4 on the main window closed 使用说明")
-
-            # Alt+F4 on the usage window closes only that one.
+            # Alt+F4 on the usage window closes only that one. (The blocked
+            # main window cannot be made active for Alt+F4 at all: picking it
+            # hands the focus back to 使用说明, see WmModalTest.)
             alt_f4(s, usage)
             s.wait_gone(title)
             time.sleep(0.3)
@@ -307,6 +378,207 @@ class WmUsageTest(unittest.TestCase):
             alt_f4(s, main)
             self.assertEqual(s.wait_exit(), 0)
             self.assertEqual(s.stderr_text(), "", "the program wrote to stderr")
+
+
+class WmFrameTest(unittest.TestCase):
+    """Each window is centred by the frame the window manager really puts
+    round it (Openbox's: 1 px at the sides and bottom, a 20 px caption), not
+    by the frame metrics the program assumes; the client sizes stay."""
+
+    def test_centred_in_the_real_frame(self):
+        with xs.Session() as s, Openbox(s):
+            main = managed(s, s.start())
+            self.assertEqual(frame_extents(s, main), (1, 1, 20, 1))
+            main = placed(s, main)
+            self.assertEqual((main.w, main.h), xs.client_size(*xs.MAIN_OUTER))
+            # The real outer rectangle, as the window manager reports it.
+            outer = (main.x - 1, main.y - 20, main.w + 2, main.h + 21)
+            self.assertEqual(outer[:2], ((xs.SCREEN_W - outer[2]) // 2, (xs.SCREEN_H - outer[3]) // 2))
+            d = e2e.MainWindowDriver(s, main)
+            for item, (title, size) in ((0, e2e.NOTES), (1, e2e.USAGE)):
+                with self.subTest(title):
+                    d.choose_menu(1, item)
+                    info = placed(s, managed(s, s.wait_window(title)))
+                    self.assertEqual((info.w, info.h), xs.client_size(*size))
+                    s.key(info, "Escape")
+                    s.wait_gone(title)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+class WmModalTest(unittest.TestCase):
+    """A window the program disabled for a modal window or box is no trap:
+    picking it (as a taskbar does) or pressing on it brings the modal one
+    back, restored, above it and active, even after the window manager
+    minimised it (Openbox offers minimising every window)."""
+
+    def check_back(self, s, modal, main):
+        def state():
+            return {"modal": wm_state(s, modal), "main": wm_state(s, main),
+                    "active": {modal.id: "modal", main.id: "main"}.get(active_window(s)),
+                    "modal above": stacked_above(s, modal, main)}
+        want = {"modal": "Normal", "main": "Normal", "active": "modal", "modal above": True}
+        seen = []
+        try:
+            xs.wait_until(f"{modal.title!r} back and active", lambda: (
+                seen.append(state()) or seen[-1] == want), timeout=20)
+        except xs.E2EError as e:
+            raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
+
+    def test_usage_window(self):
+        title, _ = e2e.USAGE
+        with xs.Session() as s, Openbox(s):
+            main, d = start(s)
+            d.choose_menu(1, 1)
+            usage = placed(s, managed(s, s.wait_window(title)))
+            xs.wait_until("使用说明 active", lambda: active_window(s) == usage.id)
+
+            # Minimised through the window manager, and then the main window
+            # picked from a taskbar.
+            s.xdotool("windowminimize", usage.id)
+            xs.wait_until("使用说明 minimised", lambda: wm_state(s, usage) == "Iconic")
+            request_activation(s, main)
+            self.check_back(s, usage, main)
+
+            # A press on the blocked main window leaves 使用说明 active (the
+            # window manager, told it is modal, keeps the focus on it; a
+            # window manager that gave the main window the focus would see
+            # the program hand it straight back). The press chooses nothing.
+            # 使用说明 covers the main window: move it below the markers.
+            target_y = main.y + d.menu_h + 80
+            s.xdotool("windowmove", usage.id, usage.x, target_y)
+            xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
+            d.click(e2e.MARKERS["家务"])
+            self.check_back(s, usage, main)
+            deadline = time.monotonic() + 1.5
+            while time.monotonic() < deadline:
+                self.assertEqual(active_window(s), usage.id, "the blocked main window kept the focus")
+                time.sleep(0.1)
+            self.assertEqual(d.filled_markers(), set())
+
+            s.key(usage, "Escape")
+            s.wait_gone(title)
+            d.click(e2e.MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+            self.assertEqual(s.stderr_text(), "", "the program wrote to stderr")
+
+    def test_message_box(self):
+        with xs.Session() as s, Openbox(s):
+            main, d = start(s)
+            d.click(e2e.ROLL)  # no kind chosen: the 请选择 box
+            box = managed(s, s.wait_window(e2e.BOX_TITLE))
+            self.assertEqual(window_ids(s, box.id, "WM_TRANSIENT_FOR"), [main.id])
+            xs.wait_until("the box active", lambda: active_window(s) == box.id)
+
+            s.xdotool("windowminimize", main.id)
+            xs.wait_until("the main window minimised", lambda: wm_state(s, main) == "Iconic")
+            request_activation(s, main)
+            self.check_back(s, box, main)
+
+            s.key(box, "Return")
+            s.wait_gone(e2e.BOX_TITLE)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+class WmBoxTitleTest(unittest.TestCase):
+    """Each message box is wide enough for Openbox to show its whole title,
+    as it shows it on a wide window: nothing left out."""
+
+    BOXES = {
+        e2e.BOX_TITLE: lambda d: d.click(e2e.ROLL),  # a roll with no kind chosen
+        "注意": lambda d: d.choose_menu(0, 0),          # 菜单 > 关于
+    }
+
+    def test_titles(self):
+        with xs.Session() as s, Openbox(s):
+            main, d = start(s)
+            xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+            original = steady_caption_title(s, main, "the main window's caption")
+            for title, show in self.BOXES.items():
+                with self.subTest(title):
+                    show(d)
+                    box = managed(s, s.wait_window(title))
+                    self.assertEqual(window_ids(s, box.id, "WM_TRANSIENT_FOR"), [main.id])
+                    # Centred on the screen by its real frame, as the main
+                    # window is.
+                    box = placed(s, box)
+                    xs.wait_until("the box active", lambda: active_window(s) == box.id)
+                    in_box = steady_caption_title(s, box, "the box's caption")
+                    s.key(box, "Return")
+                    s.wait_gone(title)
+
+                    # The same title on the main window's wide caption, both active.
+                    xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
+                          "-set", "_NET_WM_NAME", title)
+                    reference = steady_caption_title(s, main, "the title on the main window",
+                                                     differs_from=original)
+                    self.assertAlmostEqual(in_box[0], reference[0], delta=1,
+                                           msg=f"title {in_box} wide in the box, {reference} in full")
+                    self.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
+                                           msg=f"title {in_box} in the box, {reference} in full")
+                    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
+                          "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
+                    xs.wait_until("the main window's own title",
+                                  lambda: steady_caption_title(s, main, "the caption") == original)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+class WmFeedbackLinkTest(unittest.TestCase):
+    """The feedback link counts as opened only when a way of opening it
+    exits 0; the program goes on while the opener runs."""
+
+    def program(self, s, name, status, delay=0):
+        path = os.path.join(s.bin, name)
+        with open(path, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "{name} %s\\n" "$*" >> "{s.opened_file}"\n'
+                    f'sleep {delay}\nexit {status}\n')
+        os.chmod(path, 0o755)
+
+    def test_exit_status(self):
+        title, _ = e2e.USAGE
+        feedback = e2e.FEEDBACK_ADDRESS
+        with xs.Session() as s, Openbox(s):
+            # The opener starts, takes its time and fails; the registered
+            # browser then succeeds.
+            self.program(s, "xdg-open", 1, delay=3)
+            self.program(s, "x-www-browser", 0)
+            main, d = start(s)
+            d.choose_menu(1, 1)
+            usage = placed(s, managed(s, s.wait_window(title)))
+            link = e2e.rect_box(e2e.FEEDBACK_LINK)
+            colour = lambda: xs.link_colour(s.screenshot(s.located(usage)).crop(link))  # noqa: E731
+            lx, ly = e2e.centre(e2e.FEEDBACK_LINK)
+            s.click(usage.x + lx, usage.y + ly)
+            xs.wait_until("the opener started", lambda: s.opened_addresses() == ["xdg-open", feedback])
+            # While it runs the link is not opened yet, and the window answers:
+            # the pointer over the link and off it changes its colour.
+            xs.wait_until("the over colour", lambda: colour() == xs.LINK_OVER)
+            s.move(5, 5)
+            xs.wait_until("the normal colour while the opener runs", lambda: colour() == xs.LINK_NORMAL)
+            self.assertEqual(s.opened_addresses(), ["xdg-open", feedback],
+                             "the browser was tried before the opener had failed")
+            xs.wait_until("the opened colour", lambda: colour() == xs.LINK_OPENED, timeout=20)
+            self.assertEqual(s.opened_addresses(), ["xdg-open", feedback, "x-www-browser", feedback])
+
+            # Every way fails (no $BROWSER): blue again.
+            self.program(s, "xdg-open", 1)
+            self.program(s, "x-www-browser", 3)
+            s.click(usage.x + lx, usage.y + ly)
+            s.move(5, 5)
+            xs.wait_until("the normal colour after the failures", lambda: colour() == xs.LINK_NORMAL,
+                          timeout=20)
+            self.assertEqual(s.opened_addresses()[4:],
+                             ["xdg-open", feedback, "x-www-browser", feedback])
+            s.key(usage, "Escape")
+            s.wait_gone(title)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
 
 
 if __name__ == "__main__":

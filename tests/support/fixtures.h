@@ -33,9 +33,11 @@ inline void PrintTo(const Launch& l, std::ostream* os) {
   for (const std::string& a : l.args) *os << " " << a;
 }
 
-// Records every launch the shell makes. Every program "starts" unless
-// `starting` names the ones that do. The tests' main installs it before any
-// test runs, so no test ever starts a real browser.
+// Records every launch the shell makes. Every program "starts" and exits
+// with status 0 unless `starting` names the ones that do; the outcome is
+// told at once, or, with `deferred` on, only when the test calls Finish. The
+// tests' main installs it before any test runs, so no test ever starts a
+// real browser.
 class FakeLauncher {
  public:
   static FakeLauncher& Get() {
@@ -43,21 +45,34 @@ class FakeLauncher {
     return launcher;
   }
   void Install() {
-    frame::shell::SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
-      launches.push_back({program, args});
-      return !starting || starting->count(program) > 0;
-    });
+    frame::shell::SetLauncher(
+        [this](const std::string& program, const std::vector<std::string>& args, frame::shell::Done done) {
+          launches.push_back({program, args});
+          if (deferred) pending.push_back(std::move(done));
+          else done(!starting || starting->count(program) > 0);
+        });
   }
-  // Installed again (a test may have replaced it), with no launch recorded
-  // and every program starting.
+  // Installed again (a test may have replaced it), with no launch recorded,
+  // every program starting and every outcome told at once.
   void Reset() {
     Install();
     launches.clear();
     starting.reset();
+    deferred = false;
+    pending.clear();
+  }
+  // Tells the oldest launch still waiting its outcome.
+  void Finish(bool succeeded) {
+    ASSERT_FALSE(pending.empty()) << "no launch is waiting for its outcome";
+    frame::shell::Done done = std::move(pending.front());
+    pending.erase(pending.begin());
+    done(succeeded);
   }
 
   std::vector<Launch> launches;
   std::optional<std::set<std::string>> starting;
+  bool deferred = false;
+  std::vector<frame::shell::Done> pending;
 };
 
 // ---- The main window, freshly loaded for each test ----
