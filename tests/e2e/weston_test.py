@@ -76,13 +76,7 @@ class Weston:
         return "scene-graph" in self.run("weston-debug", "-l")
 
     def __exit__(self, *exc):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(xs.STEP_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(xs.STEP_TIMEOUT)
+        xs.end_process(self.proc)
         self.log.close()
         if not os.environ.get("DORVESSA_E2E_KEEP"):
             shutil.rmtree(self.tmp, ignore_errors=True)

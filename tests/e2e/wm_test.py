@@ -66,13 +66,7 @@ class Openbox:
                                                  check=False)
 
     def __exit__(self, *exc):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(xs.STEP_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(xs.STEP_TIMEOUT)
+        xs.end_process(self.proc)
         self.log.close()
         return False
 

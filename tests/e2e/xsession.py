@@ -75,6 +75,18 @@ def _die_with_parent():
     libc.prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
 
 
+def end_process(proc):
+    """Asks a helper process (a server, a window manager) to end, and kills it
+    if it has not ended within STEP_TIMEOUT."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(STEP_TIMEOUT)
+
+
 # ---- the X server ----
 
 class XServer:
@@ -106,13 +118,7 @@ class XServer:
         self.display = ":" + number.decode().strip()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(STEP_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(STEP_TIMEOUT)
+        end_process(self.proc)
         self.log.close()
 
 
