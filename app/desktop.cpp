@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/frame_internal.h"
@@ -33,6 +35,40 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// Whether a window manager runs: an EWMH one names its check window in the
+// root window's _NET_SUPPORTING_WM_CHECK.
+bool WindowManagerRunning() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  xcb_connection_t* c = x11->connection();
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  if (check == XCB_ATOM_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool running = reply != nullptr && xcb_get_property_value_length(reply) >= 4;
+  free(reply);
+  return running;
+}
+
+// Calls `attempt` every 25 ms until it reports the window framed, for at most
+// 5 s. The window manager may publish a window's frame after the last move
+// and expose the window gets, so waiting for those events alone can miss it.
+// Without a window manager (none announces itself on the root window)
+// nothing will frame the window, and nothing is tried.
+void WhileUnframed(QObject* owner, std::function<bool()> attempt) {
+  if (!WindowManagerRunning()) return;
+  auto* timer = new QTimer(owner);
+  timer->setInterval(25);
+  QObject::connect(timer, &QTimer::timeout, owner, [timer, attempt = std::move(attempt), tries = 0]() mutable {
+    if (attempt() || ++tries >= 200) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
 // Centres a message box on the screen: when it is first shown, by the
 // program's own frame metrics; once the window manager has framed it, by
 // that frame.
@@ -45,17 +81,23 @@ class BoxPlacer : public QObject {
     if (watched == box_ && e->type() == QEvent::Show) {
       Centre(QMargins(FrameMetrics::kBorder, FrameMetrics::kBorder + FrameMetrics::kCaption,
                       FrameMetrics::kBorder, FrameMetrics::kBorder));
-    } else if (watched != box_ && !framed_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move)) {
-      const QMargins frame = box_->windowHandle()->frameMargins();
-      if (!frame.isNull()) {
-        framed_ = true;
-        Centre(QMargins(frame.left(), frame.top(), frame.right(), frame.bottom()));
-      }
+      WhileUnframed(this, [this] { return TryFramed(); });
+    } else if (watched != box_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move)) {
+      TryFramed();
     }
     return false;
   }
 
  private:
+  bool TryFramed() {
+    if (framed_) return true;
+    const QMargins frame = box_->windowHandle()->frameMargins();
+    if (frame.isNull()) return false;
+    framed_ = true;
+    Centre(QMargins(frame.left(), frame.top(), frame.right(), frame.bottom()));
+    return true;
+  }
+
   void Centre(const QMargins& frame) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize client = box_->size();
@@ -106,6 +148,14 @@ void KeepOffTaskbar(QWidget* top, bool modal) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(states.size()), states.data());
   xcb_flush(c);
+}
+
+void PlaceWhenFramed(TopLevel* top) {
+  if (top->PlacedInFrame() || !OnX11()) return;
+  WhileUnframed(top, [top] {
+    PlaceInRealFrame(top);
+    return top->PlacedInFrame();
+  });
 }
 
 void PlaceInRealFrame(TopLevel* top) {

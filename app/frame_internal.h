@@ -173,6 +173,9 @@ void KeepOffTaskbar(QWidget* top, bool modal);
 // or at the stored place); does nothing without a frame or after the first
 // time.
 void PlaceInRealFrame(TopLevel* top);
+// Places `top` in its real frame as soon as the window manager has framed it
+// (called once the window is shown).
+void PlaceWhenFramed(TopLevel* top);
 
 // A press on or the activation of a window that a modal window or a message
 // box blocks brings that window back: restored, raised and active.

@@ -157,6 +157,7 @@ bool LoadWindow(const WindowDef& def, Window* owner, bool modal) {
   w->top->show();
   w->top->raise();
   w->top->activateWindow();
+  PlaceWhenFramed(w->top);
 
   if (modal) {
     w->modal = true;
