@@ -82,7 +82,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -auth "$scratch/xauth" 9>"$scratch/display" \
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$scratch/xauth" 9>"$scratch/display" \
   >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done

@@ -88,7 +88,9 @@ entry=$scratch/root/usr/share/applications/io.example.dorvessa.desktop
 wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
 # --- A private X server ------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# -noreset: otherwise the server resets whenever its last client (an xdotool
+# poll) disconnects, and a game starting during the reset finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break
