@@ -18,8 +18,8 @@ constexpr int kDraws = 1000000;
 }  // namespace
 
 int main() {
-  std::srand(kSeed);
-  std::printf("draws per list: %d, seed: %u, RAND_MAX: %d\n\n", kDraws, kSeed, RAND_MAX);
+  dice::Srand(kSeed);
+  std::printf("draws per list: %d, seed: %u, dice::kRandMax: %d\n\n", kDraws, kSeed, dice::kRandMax);
   std::printf("%-7s %5s %9s   %-16s   %-16s  %s\n", "box", "faces", "fair %", "lowest % (face)",
               "highest % (face)", "highest - lowest");
   for (const dice::StoredList& list : dice::StoredLists()) {

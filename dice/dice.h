@@ -37,7 +37,13 @@ FaceList SplitFaces(std::string_view text);
 // The current content of a face-list box of `window`, split into faces.
 FaceList ReadFaceList(frame::Window& window, std::string_view control);
 
-// A number from `lower` to `upper` from the C library's generator (bounds
+// The game's generator: Srand seeds it, Rand gives its next value, 0 to
+// kRandMax. The same sequence on every platform (see random.cpp).
+constexpr std::int32_t kRandMax = 32767;
+void Srand(std::uint32_t seed);
+std::int32_t Rand();
+
+// A number from `lower` to `upper` from the game's generator (bounds
 // below 0 count as 0, swapped bounds are put in order, equal bounds draw
 // nothing from the generator).
 std::int32_t DrawNumber(std::int32_t lower, std::int32_t upper);

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "dice/dice.h"
 
 namespace dice {
@@ -66,8 +64,7 @@ std::int32_t DrawNumber(std::int32_t lower, std::int32_t upper) {
   if (a == b) return static_cast<std::int32_t>(a);
   std::int64_t width = b - a;
   if (width > 2147483646) width = 2147483646;
-  std::int64_t r = std::rand();
-  if (r < 0) r = -r;
+  std::int64_t r = Rand();
   return static_cast<std::int32_t>(a + r % (width + 1));
 }
 
@@ -75,7 +72,7 @@ std::uint32_t SeedGenerator() {
   static std::int32_t counter = 0;
   const std::uint32_t seed = frame::TickCount() + static_cast<std::uint32_t>(counter);
   counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + (seed & 0xFF) + 100);
-  std::srand(seed);
+  Srand(seed);
   return seed;
 }
 

@@ -147,17 +147,17 @@ class Draw : public ::testing::TestWithParam<DrawCase> {};
 TEST_P(Draw, TakesTheNextGeneratorValueIntoRange) {
   const DrawCase& c = GetParam();
   for (unsigned seed : {1u, 7u, 12345u, 4000000000u}) {
-    std::srand(seed);
-    const std::int64_t r = std::rand();
-    const std::int64_t next = std::rand();
-    std::srand(seed);
+    dice::Srand(seed);
+    const std::int64_t r = dice::Rand();
+    const std::int64_t next = dice::Rand();
+    dice::Srand(seed);
     const std::int32_t got = dice::DrawNumber(c.lower, c.upper);
     if (c.span == 0) {
       EXPECT_EQ(got, c.lowest);
-      EXPECT_EQ(std::rand(), r) << "equal bounds must not draw";
+      EXPECT_EQ(dice::Rand(), r) << "equal bounds must not draw";
     } else {
       EXPECT_EQ(got, c.lowest + r % c.span) << "seed " << seed;
-      EXPECT_EQ(std::rand(), next) << "exactly one value drawn";
+      EXPECT_EQ(dice::Rand(), next) << "exactly one value drawn";
     }
   }
 }
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, 2}));
 
 TEST(Draw, EveryFaceOfASmallListComesUp) {
-  std::srand(99);
+  dice::Srand(99);
   std::vector<int> seen(8, 0);
   for (int k = 0; k < 2000; ++k) {
     const std::int32_t n = dice::DrawNumber(1, 7);
@@ -188,13 +188,32 @@ TEST(Draw, EveryFaceOfASmallListComesUp) {
   for (int face = 1; face <= 7; ++face) EXPECT_GT(seen[static_cast<std::size_t>(face)], 0) << face;
 }
 
+// The generator is the classic 15-bit one of the C library, whose first
+// values from seed 1 are well known; any platform draws the same faces from
+// the same seed.
+TEST(Generator, FollowsTheClassicFifteenBitSequence) {
+  dice::Srand(1);
+  std::vector<int> first;
+  for (int k = 0; k < 10; ++k) first.push_back(dice::Rand());
+  EXPECT_EQ(first, (std::vector<int>{41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464}));
+  dice::Srand(0x12345678u);  // the seed's high half counts too
+  const int fromHigh = dice::Rand();
+  dice::Srand(0x5678u);
+  EXPECT_NE(dice::Rand(), fromHigh);
+  for (int k = 0; k < 100000; ++k) {
+    const int r = dice::Rand();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, dice::kRandMax);
+  }
+}
+
 TEST(SeedGenerator, SeedsTheGeneratorWithTheSeedItReturns) {
   const std::uint32_t seed = dice::SeedGenerator();
-  const int first = std::rand();
-  const int second = std::rand();
-  std::srand(seed);
-  EXPECT_EQ(std::rand(), first);
-  EXPECT_EQ(std::rand(), second);
+  const int first = dice::Rand();
+  const int second = dice::Rand();
+  dice::Srand(seed);
+  EXPECT_EQ(dice::Rand(), first);
+  EXPECT_EQ(dice::Rand(), second);
 }
 
 TEST(SeedGenerator, IsTheTickCountPlusACounterThatMovesOnEachSeeding) {

@@ -99,13 +99,13 @@ TEST_F(MainWindowTest, CreatedHidesTheOneDieSlotAndSeedsTheGenerator) {
   // A fresh load seeds again: the draws no longer follow a known seed.
   frame::RequestDestroy(*w_);
   QCoreApplication::sendPostedEvents();
-  std::srand(1);
+  dice::Srand(1);
   std::vector<int> fromOne;
-  for (int i = 0; i < 4; ++i) fromOne.push_back(std::rand());
-  std::srand(1);
+  for (int i = 0; i < 4; ++i) fromOne.push_back(dice::Rand());
+  dice::Srand(1);
   LoadMain();
   std::vector<int> afterLoad;
-  for (int i = 0; i < 4; ++i) afterLoad.push_back(std::rand());
+  for (int i = 0; i < 4; ++i) afterLoad.push_back(dice::Rand());
   EXPECT_NE(afterLoad, fromOne);
 }
 
@@ -193,12 +193,12 @@ TEST_F(MainWindowTest, DoubleClickOnTheRollButtonRollsOnce) {
   for (int kind : {dice::Chores, dice::Intimate}) {
     ui::SelectKind(*w_, kind);
     const int drawsPerRoll = kind == dice::Intimate ? 2 : 1;
-    std::srand(4242);
-    for (int i = 0; i < drawsPerRoll; ++i) std::rand();
-    const int next = std::rand();
-    std::srand(4242);
+    dice::Srand(4242);
+    for (int i = 0; i < drawsPerRoll; ++i) dice::Rand();
+    const int next = dice::Rand();
+    dice::Srand(4242);
     testutil::DoubleClick(*w_, kRollButton);
-    EXPECT_EQ(std::rand(), next) << "kind " << kind << ": the generator moved on more than one roll";
+    EXPECT_EQ(dice::Rand(), next) << "kind " << kind << ": the generator moved on more than one roll";
     EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
   }
 }
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, TheRollButtonDrawsFromWhatTheHiddenBoxesHoldNow) {
   EXPECT_EQ(W()["编辑框3"].Text(), Gb("甲\r\n乙\r\n丙"));
   for (unsigned seed : {10u, 11u, 12u, 13u}) {
     const int r = ValuesAfter(seed, 1)[0];
-    std::srand(seed);
+    dice::Srand(seed);
     testutil::Click(W(), {170, 140});
     EXPECT_EQ(frame::Utf8(W()["透明显示3"].Text()), (std::vector<std::string>{"甲", "乙", "丙"}[r % 3]));
     EXPECT_TRUE(W()["透明显示1"].Text().empty());
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, IntimateShowsActionAndPartAndEmptiesTheThirdResult) {
   ASSERT_FALSE(W()["透明显示3"].Text().empty());
   ui::SelectKind(W(), dice::Intimate);
   const std::vector<int> r = ValuesAfter(21, 2);
-  std::srand(21);
+  dice::Srand(21);
   testutil::Click(W(), {170, 140});
   EXPECT_EQ(frame::Utf8(W()["透明显示1"].Text()), testutil::StoredFaces("编辑框1")[static_cast<std::size_t>(r[0] % 9)]);
   EXPECT_EQ(frame::Utf8(W()["透明显示2"].Text()), testutil::StoredFaces("编辑框2")[static_cast<std::size_t>(r[1] % 9)]);
@@ -331,7 +331,7 @@ TEST_F(MainWindowRollDeathTest, EmptiedQuarrelBoxEndsTheGame) {
       {
         ui::SelectKind(W(), dice::Quarrel);
         W()["编辑框5"].SetText({});
-        std::srand(odd);
+        dice::Srand(odd);
         testutil::AnswerFatalBox([&] { testutil::Press(W(), {170, 140}); });
       },
       ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(kAboveCount, 1));

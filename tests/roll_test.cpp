@@ -96,13 +96,13 @@ TEST_F(Roll, WithoutAKindEmptiesTheResultsAndAsksForOne) {
   RecordingWindow w;
   dice::diceKind = dice::None;
   const int before = ValuesAfter(5, 1)[0];
-  std::srand(5);
+  dice::Srand(5);
   testutil::BoxRecorder recorder;
   dice::RollDice(w);
   // One plain box (a single OK button, no icon, task-modal) with this title.
   EXPECT_EQ(recorder.boxes, (std::vector<testutil::RecordedBox>{{"请选择骰子的种类", "请选择", frame::kOk}}));
   EXPECT_EQ(w.log, kClears) << "no list is read";
-  EXPECT_EQ(std::rand(), before) << "nothing is drawn";
+  EXPECT_EQ(dice::Rand(), before) << "nothing is drawn";
 }
 
 struct OneDie {
@@ -121,7 +121,7 @@ TEST_P(RollOneDie, DrawsAFaceOfItsBoxIntoTheThirdResult) {
   for (unsigned seed : {1u, 2u, 3u, 77u, 31337u}) {
     RecordingWindow w;
     const int r = ValuesAfter(seed, 1)[0];
-    std::srand(seed);
+    dice::Srand(seed);
     dice::RollDice(w);
     const std::string face = faces[static_cast<std::size_t>(r) % faces.size()];
     EXPECT_EQ(w.log, Then(kClears, {std::string("read ") + c.box, "set 透明显示3=" + face}))
@@ -144,7 +144,7 @@ TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
     if (r[0] % 9 == r[1] % 9) continue;
     ++checked;
     RecordingWindow w;
-    std::srand(seed);
+    dice::Srand(seed);
     dice::RollDice(w);
     EXPECT_EQ(w.log, Then(kClears, {"read 编辑框1", "read 编辑框2",
                                     "set 透明显示1=" + actions[static_cast<std::size_t>(r[0] % 9)],
@@ -158,17 +158,17 @@ TEST_F(Roll, ReadsTheBoxAsItIsNow) {
   dice::diceKind = dice::Chores;
   w.At("编辑框4").text = Gb("只此一面");
   const int untouched = ValuesAfter(8, 1)[0];
-  std::srand(8);
+  dice::Srand(8);
   dice::RollDice(w);
   EXPECT_EQ(frame::Utf8(w.At("透明显示3").text), "只此一面");
-  EXPECT_EQ(std::rand(), untouched) << "a one-face list needs no draw";
+  EXPECT_EQ(dice::Rand(), untouched) << "a one-face list needs no draw";
 
   // A trailing CR LF adds no face; an empty line in the middle is a face.
   w.At("编辑框4").text = Gb("甲\r\n\r\n丙\r\n");
   const std::string expected[] = {"甲", "", "丙"};
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     const int r = ValuesAfter(seed, 1)[0];
-    std::srand(seed);
+    dice::Srand(seed);
     dice::RollDice(w);
     EXPECT_EQ(frame::Utf8(w.At("透明显示3").text), expected[r % 3]) << "seed " << seed;
   }
@@ -203,7 +203,7 @@ TEST_P(EmptiedBoxDeathTest, IsFatal) {
         RecordingWindow w;
         w.At(c.box).text.clear();
         dice::diceKind = c.kind;
-        std::srand(seed);
+        dice::Srand(seed);
         dice::RollDice(w);
       },
       ::testing::ExitedWithCode(255), testutil::ReportPattern(c.message, c.code));

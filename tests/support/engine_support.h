@@ -24,12 +24,12 @@ inline std::vector<std::string> StoredFaces(std::string_view box) {
   return {};
 }
 
-// The first `n` values of the C library's generator after srand(seed); the
+// The first `n` values of the game's generator after Srand(seed); the
 // generator is left seeded with `seed` and moved on by `n`.
 inline std::vector<int> ValuesAfter(unsigned seed, int n) {
-  std::srand(seed);
+  dice::Srand(seed);
   std::vector<int> values;
-  for (int k = 0; k < n; ++k) values.push_back(std::rand());
+  for (int k = 0; k < n; ++k) values.push_back(dice::Rand());
   return values;
 }
 
