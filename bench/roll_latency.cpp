@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "dice/dice.h"
 #include "test_util.h"
 #include "ui/main/main_window.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "fixtures.h"
 
 int main(int argc, char** argv) {

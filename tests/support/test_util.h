@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "engine_support.h"
 
 namespace testutil {

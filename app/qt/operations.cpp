@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "app/resources.h"
 
 namespace frame {

@@ -17,7 +17,7 @@
 #include <set>
 #include <utility>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {

@@ -19,7 +19,7 @@ class QMessageBox;
 #include <vector>
 
 #include "app/frame.h"
-#include "app/widgets.h"
+#include "app/qt/widgets.h"
 
 namespace frame {
 

@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "app/qt/widgets.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
 #include "app/shell.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 // The resources (resources/resources.qrc) are compiled into this static
 // library; naming their initialiser here links it into every program that

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {

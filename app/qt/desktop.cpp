@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {
