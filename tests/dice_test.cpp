@@ -1,5 +1,5 @@
 // The face lists, the split at CR LF, face access, the random draw and the
-// seeding. No toolkit: fatal errors are reported on stderr (engine_support.h).
+// seeding. No toolkit: fatal errors are reported on stderr (fake_platform.h).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dice/dice.h"
-#include "engine_support.h"
+#include "fake_platform.h"
 
 using frame::Gb;
 

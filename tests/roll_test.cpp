@@ -1,7 +1,7 @@
 // The roll over a stand-in window: which boxes it reads, which draws it
 // makes, what it shows, and what an emptied face-list box does. No toolkit:
 // the message box is recorded and fatal errors are reported on stderr
-// (engine_support.h). The roll against the real main window is tested in
+// (fake_platform.h). The roll against the real main window is tested in
 // main_window_test.cpp.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dice/dice.h"
-#include "engine_support.h"
+#include "fake_platform.h"
 
 using frame::Gb;
 using frame::GbText;
@@ -97,7 +97,7 @@ TEST_F(Roll, WithoutAKindEmptiesTheResultsAndAsksForOne) {
   dice::diceKind = dice::None;
   const int before = ValuesAfter(5, 1)[0];
   dice::Srand(5);
-  testutil::BoxRecorder recorder;
+  testutil::FakePlatform recorder;
   dice::RollDice(w);
   // One plain box (a single OK button, no icon, task-modal) with this title.
   EXPECT_EQ(recorder.boxes, (std::vector<testutil::RecordedBox>{{"请选择骰子的种类", "请选择", frame::kOk}}));

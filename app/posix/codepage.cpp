@@ -1,3 +1,4 @@
+// The code-page conversions through the C library's iconv.
 #include "app/codepage.h"
 
 #include <iconv.h>

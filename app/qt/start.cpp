@@ -9,8 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "app/qt/frame_qt.h"
 
@@ -139,19 +139,17 @@ int Run(int argc, char** argv, const WindowDef& start) {
   }
   QApplication app(argc, argv);
   InitialiseToolkit();
-  if (!LoadWindow(start, nullptr, false)) FatalError(Gb("无法创建启动窗口"), 0);
-  State().mainLoopStarted = true;
-  if (State().live.empty()) return 0;
-  const int status = app.exec();
+  const int status = RunStartWindow(start);
   ShutDown();
   return status;
 }
 
+namespace {
+std::unique_ptr<QtPlatform> platform;
+}  // namespace
+
 void InitialiseToolkit() {
-  FrameState& s = State();
   EnsureResources();
-  SetMessageBoxShower(ShowBox);
-  SetFatalReporter(ReportFatal);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFonts();
   InstallAccessibility();
@@ -166,25 +164,14 @@ void InitialiseToolkit() {
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
-  if (s.dispatcher == nullptr) s.dispatcher = MakeDispatcher();
-  if (s.hiddenOwner == nullptr) {
-    s.hiddenOwner = new QWidget;
-    s.hiddenOwner->winId();  // a native window that is never shown
-  }
-  s.dead = false;
+  if (platform == nullptr) platform = std::make_unique<QtPlatform>();
+  SetPlatform(platform.get());
 }
 
 void ShutDown() {
-  FrameState& s = State();
-  for (const auto& w : std::vector(s.live)) DestroyNow(w);
-  s.live.clear();
-  s.mainLoopStarted = false;
-  delete s.hiddenOwner;
-  s.hiddenOwner = nullptr;
-  delete s.dispatcher;
-  s.dispatcher = nullptr;
-  SetMessageBoxShower({});
-  SetFatalReporter({});
+  DestroyAllWindows();
+  SetPlatform(nullptr);
+  platform.reset();
 }
 
 }  // namespace frame
