@@ -163,9 +163,16 @@ class FakePlatform final : public frame::Platform {
   }
 
   // Notes one line in the log; handlers of test windows note there too.
-  void Note(const std::string& line) { log.push_back(line); }
+  // With `echo` on it goes to stderr as well, as "[line]", for death tests.
+  void Note(const std::string& line) {
+    log.push_back(line);
+    if (!echo) return;
+    std::fprintf(stderr, "\n[%s]\n", line.c_str());
+    std::fflush(stderr);
+  }
 
   std::vector<std::string> log;
+  bool echo = false;
   // What a wait does, step by step, once no posted call is left; a wait
   // with nothing left to do fails the test rather than hang.
   std::deque<std::function<void()>> whileWaiting;
