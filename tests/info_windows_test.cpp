@@ -580,9 +580,10 @@ TEST_F(InfoWindowTest, FeedbackLinkFollowsTheOutcomeWhenItArrives) {
     EXPECT_FALSE(link->Opened());
     EXPECT_TRUE(PaintedIn(link, kBlue));
 
-    // Two presses before any outcome: the later one decides.
+    // Two presses before any outcome: the later one decides. (The input
+    // QTest makes puts more than the double-click time between two clicks,
+    // so the second is a press of its own, which the second launch shows.)
     testutil::Click(info, over);
-    QTest::qWait(700);  // past the double-click time: a second single press
     testutil::Click(info, over);
     QTest::mouseMove(native, away);
     ASSERT_EQ(launcher.pending.size(), 2u);
@@ -655,7 +656,6 @@ TEST_F(RealLauncherTest, ExitStatusDecidesAndThePressDoesNotWait) {
     Program("x-www-browser", 4);
     Program("last-browser", 1);
     setenv("BROWSER", "last-browser --new %s", 1);
-    QTest::qWait(700);
     testutil::Click(info, {350, 330});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link->Opened(); }, 15000));
     EXPECT_EQ(Ran().mid(2), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),
