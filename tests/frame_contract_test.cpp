@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -50,22 +51,18 @@ WindowDef Board(const std::string& name, const std::function<void(WindowDef&)>& 
   return def;
 }
 
-const WindowDef& First() {
-  static const WindowDef def = Board("First");
-  return def;
+// The board of that name, made once (a live window refers to its
+// definition by name, and the tests by address).
+const WindowDef& Named(const std::string& name) {
+  static std::map<std::string, WindowDef> boards;
+  auto it = boards.find(name);
+  if (it == boards.end()) it = boards.emplace(name, Board(name)).first;
+  return it->second;
 }
-const WindowDef& Second() {
-  static const WindowDef def = Board("Second");
-  return def;
-}
-const WindowDef& Modal1() {
-  static const WindowDef def = Board("Modal1");
-  return def;
-}
-const WindowDef& Modal2() {
-  static const WindowDef def = Board("Modal2");
-  return def;
-}
+const WindowDef& First() { return Named("First"); }
+const WindowDef& Second() { return Named("Second"); }
+const WindowDef& Modal1() { return Named("Modal1"); }
+const WindowDef& Modal2() { return Named("Modal2"); }
 
 // The live record of a loaded definition (the test fails without one).
 frame::LoadedWindow& Live(const WindowDef& def) {
