@@ -17,7 +17,11 @@ bool Running();
 
 // Asks the window manager to keep `window` (not yet shown) out of the
 // taskbar and, when `modal`, to treat it as modal for the window it is
-// transient for (the focus goes to it rather than to that window).
+// transient for (the focus goes to it rather than to that window). Qt would
+// give the modal hint for a window with Qt's own modality, but Qt then
+// drops a press on the window it blocks before the frame sees it, and that
+// press is what brings a minimised modal window back where no window
+// manager does.
 void KeepOffTaskbar(QWindow* window, bool modal);
 
 // Whether the key with X key code `code` is down now.
