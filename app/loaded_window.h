@@ -82,6 +82,9 @@ class LoadedWindow final : public Window {
   bool DestroyPending() const { return destroyPending_; }
   bool Modal() const { return modal_; }
 
+  // ---- Its life, as the frame's loading and destruction (windows.cpp)
+  // carry it out; an implementation of the platform only reads the above.
+
   // Makes the native window, hidden, with its controls. False when the
   // platform could not make it.
   bool Build(Platform& platform, const WindowRole& role);
