@@ -1,4 +1,5 @@
 // Conversion between UTF-8 and the program's GB2312 (code page 936) texts.
+// Each platform converts with its own system's tables (app/posix/: iconv).
 #pragma once
 
 #include <string>

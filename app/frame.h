@@ -1,9 +1,9 @@
-// The program frame: window definitions, handler tables, the live-window
-// interfaces and the four operations handlers use (load a window, request its
-// destruction, show a message box, report a fatal error). This header and the
-// core library behind it (app/core.cpp, app/codepage.cpp) are free of toolkit
-// types; the windows, events and boxes come from the Qt frame (the `frame`
-// library), which installs its box and report functions below at start-up.
+// The program frame as handlers see it: window definitions, handler tables,
+// the live window and its controls, and the four operations handlers use
+// (load a window, request its destruction, show a message box, report a
+// fatal error). Free of toolkit types: the frame's shared code (the rest of
+// app/) carries these out over a platform (app/platform.h), which app/qt/
+// implements with Qt.
 #pragma once
 
 #include <cstdint>
@@ -171,7 +171,7 @@ class Window {
 enum MessageBoxStyle : int { kOk = 0, kIconError = 0x10, kSystemModal = 0x1000 };
 
 // Entry: builds the toolkit, loads `start` and runs the main loop. Returns the
-// exit status (0 after a normal end).
+// exit status (0 after a normal end). Each implementation has its own.
 int Run(int argc, char** argv, const WindowDef& start);
 
 // Loads a definition. False when the owner is not a live window or the
@@ -200,24 +200,15 @@ enum MessageBoxResult : int { kNoButton = 0, kOkButton = 1 };
 int ShowMessageBox(const GbText& text, int style = kOk,
                    const std::optional<GbText>& title = std::nullopt);
 
-// Reports a fatal error and ends the process with status -1: the report's
-// text goes to stderr, then to the installed fatal-error reporter (the Qt
-// frame shows it in a box and returns once the box is dismissed).
+// Reports a fatal error and ends the process with status -1: from then on
+// no handler runs; the report's text goes to stderr, then to the platform's
+// fatal-error box (the windows stay on screen, doing nothing, until it is
+// dismissed), and then every window goes. Without a platform the report
+// goes to stderr only, and ShowMessageBox is itself a fatal error.
 [[noreturn]] void FatalError(const GbText& message, int code);
 
 // The text of the fatal-error report.
 GbText FatalErrorText(const GbText& message, int code);
-
-// What shows a message box: text, style and title (already defaulted);
-// returns a MessageBoxResult. Without one, ShowMessageBox is a fatal error:
-// a program that has no toolkit has nowhere to show it.
-using MessageBoxShower = std::function<int(const GbText& text, int style, const GbText& title)>;
-void SetMessageBoxShower(MessageBoxShower shower);
-
-// What shows the fatal-error report (its full text) before the process ends.
-// Without one the report goes to stderr only.
-using FatalReporter = std::function<void(const GbText& text)>;
-void SetFatalReporter(FatalReporter reporter);
 
 // An allocation of the program's own that failed, with the size it asked for.
 // The frame turns it into the fatal error "分配 n 字节内存失败!".
@@ -227,7 +218,8 @@ struct AllocationFailure : std::bad_alloc {
   std::size_t bytes;
 };
 
-// The system's milliseconds since start-up, 32 bits, wrapping.
+// The system's milliseconds since start-up, 32 bits, wrapping (app/posix/
+// on Linux).
 std::uint32_t TickCount();
 
 }  // namespace frame

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/frame_internal.h"
-#include "app/widgets.h"
+#include "app/qt/frame_qt.h"
+#include "app/qt/widgets.h"
 
 namespace {
 

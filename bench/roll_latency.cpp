@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "dice/dice.h"
 #include "test_util.h"
 #include "ui/main/main_window.h"
+
+namespace names = ui::main_window;
 
 namespace {
 
@@ -85,7 +87,7 @@ std::vector<double> ReferencePresses(int presses) {
 
 struct KindRun {
   const char* name;
-  const char* marker;
+  std::string_view marker;
   std::vector<double> us;
 };
 
@@ -102,12 +104,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the main window was not exposed\n");
     return 1;
   }
-  const QPoint roll = testutil::ControlWidget(w, "透明按钮")->geometry().center();
+  const QPoint roll = testutil::ControlWidget(w, names::kRollButton)->geometry().center();
 
-  std::vector<KindRun> kinds = {{"intimate (two faces)", "透明情趣骰子", {}},
-                                {"chores", "透明家务骰子", {}},
-                                {"outing", "透明就餐游玩骰子", {}},
-                                {"quarrel", "透明分歧吵架道歉骰子", {}}};
+  std::vector<KindRun> kinds = {{"intimate (two faces)", names::kIntimateMarker, {}},
+                                {"chores", names::kChoresMarker, {}},
+                                {"outing", names::kOutingMarker, {}},
+                                {"quarrel", names::kQuarrelMarker, {}}};
   // Warm up both paths (glyph caches, iconv's tables) before timing.
   ReferencePresses(200);
   for (KindRun& k : kinds) {
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
       testutil::Release(w, roll);
       QCoreApplication::processEvents();
     }
-    if (testutil::TopLevelOf(w)->isVisible() == false || (w)["透明按钮"].FontSize() != 14) {
+    if (testutil::TopLevelOf(w)->isVisible() == false || (w)[names::kRollButton].FontSize() != 14) {
       std::fprintf(stderr, "the main window is not in the expected state after the presses\n");
       return 1;
     }

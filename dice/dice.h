@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "dice/kinds.h"
 
 namespace dice {
-
-enum DiceKind : std::int32_t { None = 0, Intimate = 1, Chores = 2, Outing = 3, Quarrel = 4 };
 
 // The one piece of game state: the kind chosen on the main window.
 extern std::int32_t diceKind;
@@ -56,11 +55,7 @@ std::uint32_t SeedGenerator();
 // chosen kind and shows it (two faces for the intimate dice).
 void RollDice(frame::Window& mainWindow);
 
-// The stored face lists, in UTF-8, by the name of the box that holds them.
-struct StoredList {
-  std::string_view control;
-  std::vector<std::string_view> faces;
-};
+// The five stored face lists, in the kinds' order.
 const std::vector<StoredList>& StoredLists();
 
 // A stored list as the box holds it: code page 936, faces joined by CR LF.

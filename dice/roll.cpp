@@ -1,35 +1,23 @@
+#include <vector>
+
 #include "dice/dice.h"
 
 namespace dice {
 
-namespace {
-// A one-die kind: its face-list box and its result label.
-void RollOne(frame::Window& w, std::string_view box, std::string_view label) {
-  const FaceList faces = ReadFaceList(w, box);
-  const std::int32_t i = DrawNumber(1, faces.Count());
-  w[label].SetText(faces.Face(i));
-}
-}  // namespace
-
 void RollDice(frame::Window& w) {
-  w["透明显示1"].SetText({});
-  w["透明显示2"].SetText({});
-  w["透明显示3"].SetText({});
+  for (std::string_view result : main_window::kResults) w[result].SetText({});
   if (diceKind == None) {
     frame::ShowMessageBox(frame::Gb("请选择骰子的种类"), frame::kOk, frame::Gb("请选择"));
     return;
   }
-  if (diceKind == Intimate) {
-    const FaceList actions = ReadFaceList(w, "编辑框1");
-    const FaceList parts = ReadFaceList(w, "编辑框2");
-    const std::int32_t i = DrawNumber(1, actions.Count());
-    const std::int32_t j = DrawNumber(1, parts.Count());
-    w["透明显示1"].SetText(actions.Face(i));
-    w["透明显示2"].SetText(parts.Face(j));
-  }
-  if (diceKind == Chores) RollOne(w, "编辑框4", "透明显示3");
-  if (diceKind == Outing) RollOne(w, "编辑框3", "透明显示3");
-  if (diceKind == Quarrel) RollOne(w, "编辑框5", "透明显示3");
+  const Kind* kind = KindOf(diceKind);
+  if (kind == nullptr) return;
+  // Every list is read and every die drawn before any result is shown.
+  std::vector<FaceList> lists;
+  for (const StoredList& list : kind->lists) lists.push_back(ReadFaceList(w, list.control));
+  std::vector<std::int32_t> drawn;
+  for (const FaceList& faces : lists) drawn.push_back(DrawNumber(1, faces.Count()));
+  for (std::size_t die = 0; die < lists.size(); ++die) w[kind->results[die]].SetText(lists[die].Face(drawn[die]));
 }
 
 }  // namespace dice

@@ -22,8 +22,10 @@ namespace {
 
 using frame::Gb;
 using testutil::ControlWidget;
+namespace names = ui::main_window;
+namespace info = ui::info_window;
 
-QAccessibleInterface* Iface(frame::Window& w, const char* control) {
+QAccessibleInterface* Iface(frame::Window& w, std::string_view control) {
   QWidget* widget = ControlWidget(w, control);
   return widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
@@ -49,7 +51,7 @@ class Announcements {
   std::vector<Seen> seen;
 
   // The names one control announced, in order.
-  std::vector<std::string> NamesOf(const std::string& object) const {
+  std::vector<std::string> NamesOf(std::string_view object) const {
     std::vector<std::string> names;
     for (const Seen& s : seen)
       if (s.what == "name" && s.object == object) names.push_back(s.name);
@@ -74,35 +76,35 @@ void PrintTo(const Announcements::Seen& s, std::ostream* os) {
   *os << s.what << " " << s.object << " \"" << s.name << "\"";
 }
 
-const char* const kMarkers[] = {"透明情趣骰子", "透明家务骰子", "透明就餐游玩骰子", "透明分歧吵架道歉骰子"};
-const char* const kFaceLists[] = {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"};
+constexpr std::string_view kMarkers[] = {names::kIntimateMarker, names::kChoresMarker, names::kOutingMarker, names::kQuarrelMarker};
+constexpr std::string_view kFaceLists[] = {names::kActionList, names::kBodyPartList, names::kOutingList, names::kChoresList, names::kQuarrelList};
 
 // ---- The main window's controls ----
 
 struct Exposed {
-  const char* control;
+  std::string_view control;
   QAccessible::Role role;
   const char* name;
 };
 void PrintTo(const Exposed& e, std::ostream* os) { *os << e.control; }
 
 const Exposed kExposed[] = {
-    {"透明标签6", QAccessible::Link, "点击进入52dozo"},
-    {"透明标签5", QAccessible::StaticText, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了"},
-    {"透明标签3", QAccessible::Link, "点击进入Mibbet博客"},
-    {"透明按钮", QAccessible::Button, "摇骰子"},
-    {"透明显示3", QAccessible::StaticText, ""},
-    {"透明显示2", QAccessible::StaticText, ""},
-    {"透明显示1", QAccessible::StaticText, ""},
-    {"透明标签4", QAccessible::StaticText, "分歧吵架道歉骰子"},
-    {"透明分歧吵架道歉骰子", QAccessible::CheckBox, "分歧吵架道歉骰子"},
-    {"透明标签2", QAccessible::StaticText, "就餐游玩骰子"},
-    {"透明就餐游玩骰子", QAccessible::CheckBox, "就餐游玩骰子"},
-    {"透明", QAccessible::StaticText, "家务骰子"},
-    {"透明家务骰子", QAccessible::CheckBox, "家务骰子"},
-    {"透明标签1", QAccessible::StaticText, "情趣骰子"},
-    {"透明情趣骰子", QAccessible::CheckBox, "情趣骰子"},
-    {"图片框1", QAccessible::Graphic, ""},
+    {names::kForumLink, QAccessible::Link, "点击进入52dozo"},
+    {names::kHint, QAccessible::StaticText, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了"},
+    {names::kBlogLink, QAccessible::Link, "点击进入Mibbet博客"},
+    {names::kRollButton, QAccessible::Button, "摇骰子"},
+    {names::kOneDieResult, QAccessible::StaticText, ""},
+    {names::kBodyPartResult, QAccessible::StaticText, ""},
+    {names::kActionResult, QAccessible::StaticText, ""},
+    {names::kQuarrelCaption, QAccessible::StaticText, "分歧吵架道歉骰子"},
+    {names::kQuarrelMarker, QAccessible::CheckBox, "分歧吵架道歉骰子"},
+    {names::kOutingCaption, QAccessible::StaticText, "就餐游玩骰子"},
+    {names::kOutingMarker, QAccessible::CheckBox, "就餐游玩骰子"},
+    {names::kChoresCaption, QAccessible::StaticText, "家务骰子"},
+    {names::kChoresMarker, QAccessible::CheckBox, "家务骰子"},
+    {names::kIntimateCaption, QAccessible::StaticText, "情趣骰子"},
+    {names::kIntimateMarker, QAccessible::CheckBox, "情趣骰子"},
+    {names::kLogo, QAccessible::Graphic, ""},
 };
 
 class AccessibleMainWindow : public testutil::MainWindowTest,
@@ -114,7 +116,7 @@ TEST_P(AccessibleMainWindow, EachControlHasTheRoleAndNameOfItsDefinition) {
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), e.role);
   EXPECT_EQ(NameOf(iface), e.name);
-  EXPECT_EQ(iface->state().invisible, std::string(e.control) == "透明显示3");  // hidden at creation
+  EXPECT_EQ(iface->state().invisible, e.control == names::kOneDieResult);  // hidden at creation
   EXPECT_FALSE(iface->state().focusable) << "no control takes the focus";
   // A marker is a check box that starts unchecked, labelled by its caption.
   EXPECT_EQ(iface->state().checkable, e.role == QAccessible::CheckBox);
@@ -153,7 +155,7 @@ TEST_F(AccessibleWindows, TheClientAreaShowsEveryControlButTheFaceLists) {
   }
   for (const Exposed& e : kExposed) expected.insert(ControlWidget(W(), e.control));
   EXPECT_EQ(children, expected);
-  for (const char* box : kFaceLists) {
+  for (std::string_view box : kFaceLists) {
     QAccessibleInterface* iface = Iface(W(), box);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(client->indexOfChild(iface), -1) << box;
@@ -169,23 +171,23 @@ class Announcing : public testutil::MainWindowTest {
     testutil::Press(W(), {176, 140});
     testutil::Release(W(), {176, 140});
   }
-  bool Checked(const char* marker) { return Iface(W(), marker)->state().checked; }
+  bool Checked(std::string_view marker) { return Iface(W(), marker)->state().checked; }
 };
 
 TEST_F(Announcing, TheCheckedMarkerFollowsTheChoiceAndEachChangeIsAnnounced) {
   {
     Announcements a;
     Choose(dice::Outing);
-    EXPECT_EQ(a.seen, (std::vector<Announcements::Seen>{{"checked", "透明就餐游玩骰子", "就餐游玩骰子"}}));
+    EXPECT_EQ(a.seen, (std::vector<Announcements::Seen>{{"checked", std::string(names::kOutingMarker), "就餐游玩骰子"}}));
   }
   {
     Announcements a;
     Choose(dice::Intimate);
-    std::vector<Announcements::Seen> expected = {{"checked", "透明情趣骰子", "情趣骰子"},
-                                                 {"checked", "透明就餐游玩骰子", "就餐游玩骰子"}};
+    std::vector<Announcements::Seen> expected = {{"checked", std::string(names::kIntimateMarker), "情趣骰子"},
+                                                 {"checked", std::string(names::kOutingMarker), "就餐游玩骰子"}};
     EXPECT_EQ(a.seen, expected);
   }
-  for (const char* m : kMarkers) EXPECT_EQ(Checked(m), std::string(m) == "透明情趣骰子") << m;
+  for (std::string_view m : kMarkers) EXPECT_EQ(Checked(m), m == names::kIntimateMarker) << m;
   // The same choice again writes the same captions and announces nothing.
   Announcements again;
   Choose(dice::Intimate);
@@ -195,7 +197,7 @@ TEST_F(Announcing, TheCheckedMarkerFollowsTheChoiceAndEachChangeIsAnnounced) {
 struct RollCase {
   const char* name;
   int kind;
-  std::vector<const char*> labels;
+  std::vector<std::string_view> labels;
 };
 void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
@@ -206,7 +208,7 @@ TEST_P(RollAnnounced, EachSlotIsEmptiedThenNamedByItsFace) {
   Roll();  // something to empty
   Announcements a;
   Roll();
-  for (const char* slot : GetParam().labels) {
+  for (std::string_view slot : GetParam().labels) {
     const std::string face = frame::Utf8(W()[slot].Text());
     EXPECT_FALSE(face.empty()) << slot;
     EXPECT_EQ(NameOf(Iface(W(), slot)), face);
@@ -215,14 +217,16 @@ TEST_P(RollAnnounced, EachSlotIsEmptiedThenNamedByItsFace) {
   // Nothing else changed its name: the roll button keeps its caption.
   std::set<std::string> named;
   for (const auto& s : a.seen) named.insert(s.object);
-  EXPECT_EQ(named, std::set<std::string>(GetParam().labels.begin(), GetParam().labels.end()));
+  std::set<std::string> labels;
+  for (std::string_view label : GetParam().labels) labels.insert(std::string(label));
+  EXPECT_EQ(named, labels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RollAnnounced,
-    ::testing::Values(RollCase{"Intimate", dice::Intimate, {"透明显示1", "透明显示2"}},
-                      RollCase{"Chores", dice::Chores, {"透明显示3"}},
-                      RollCase{"Quarrel", dice::Quarrel, {"透明显示3"}}),
+    ::testing::Values(RollCase{"Intimate", dice::Intimate, {names::kActionResult, names::kBodyPartResult}},
+                      RollCase{"Chores", dice::Chores, {names::kOneDieResult}},
+                      RollCase{"Quarrel", dice::Quarrel, {names::kOneDieResult}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- How a definition names its controls (a window of the tests' own) ----
@@ -293,11 +297,11 @@ TEST_F(AccessibleWindows, TheFeedbackLinkIsALinkAndTheTextATextBox) {
       ui::UsageWindowDefinition(),
       [&] { frame::LoadWindow(ui::UsageWindowDefinition(), &W(), true); },
       [](frame::Window& usage) {
-        QAccessibleInterface* link = Iface(usage, "超级链接框1");
+        QAccessibleInterface* link = Iface(usage, info::kFeedbackLink);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->role(), QAccessible::Link);
         EXPECT_EQ(NameOf(link), "点击留言");
-        QAccessibleInterface* text = Iface(usage, "编辑框1");
+        QAccessibleInterface* text = Iface(usage, info::kTextBox);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->role(), QAccessible::EditableText);
         ASSERT_NE(text->textInterface(), nullptr);
@@ -321,10 +325,10 @@ class Keyboard : public testutil::MainWindowTest {
     QKeyEvent e(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString(), true);
     QCoreApplication::sendEvent(Native(), &e);
   }
-  std::string Caption(const char* name) { return frame::Utf8(W()[name].Text()); }
+  std::string Caption(std::string_view name) { return frame::Utf8(W()[name].Text()); }
   std::vector<std::string> Markers() {
     std::vector<std::string> captions;
-    for (const char* m : kMarkers) captions.push_back(Caption(m));
+    for (std::string_view m : kMarkers) captions.push_back(Caption(m));
     return captions;
   }
 };
@@ -343,16 +347,16 @@ TEST_F(Keyboard, TheDigitsOneToFourChooseTheKindsInOrder) {
     Tap(c.key);
     EXPECT_EQ(dice::diceKind, c.kind) << c.key;
     EXPECT_EQ(Markers(), c.markers) << c.key;
-    EXPECT_EQ(W()["透明显示1"].Visible(), c.intimateSlots);
-    EXPECT_EQ(W()["透明显示3"].Visible(), !c.intimateSlots);
+    EXPECT_EQ(W()[names::kActionResult].Visible(), c.intimateSlots);
+    EXPECT_EQ(W()[names::kOneDieResult].Visible(), !c.intimateSlots);
   }
 }
 
 TEST_F(Keyboard, SpaceIsThePressAndReleaseOfTheRollButtonAndItsRepeatsAreNot) {
   Tap(Qt::Key_2);
   Down(Qt::Key_Space);
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 12);
-  const std::string face = Caption("透明显示3");
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 12);
+  const std::string face = Caption(names::kOneDieResult);
   EXPECT_FALSE(face.empty());
   {
     // Held: the toolkit's repeats roll nothing more and release nothing.
@@ -362,16 +366,16 @@ TEST_F(Keyboard, SpaceIsThePressAndReleaseOfTheRollButtonAndItsRepeatsAreNot) {
       Repeat(QEvent::KeyPress, Qt::Key_Space);
     }
     EXPECT_TRUE(a.seen.empty());
-    EXPECT_EQ(W()["透明按钮"].FontSize(), 12);
+    EXPECT_EQ(W()[names::kRollButton].FontSize(), 12);
   }
   Up(Qt::Key_Space);
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 14);
-  EXPECT_EQ(Caption("透明显示3"), face);
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 14);
+  EXPECT_EQ(Caption(names::kOneDieResult), face);
   // The next press rolls again.
   Announcements a;
   Tap(Qt::Key_Space);
-  EXPECT_EQ(a.NamesOf("透明显示3").size(), 2u);
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 14);
+  EXPECT_EQ(a.NamesOf(names::kOneDieResult).size(), 2u);
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 14);
 }
 
 TEST_F(Keyboard, OtherKeysAndBoundKeysWithCtrlShiftOrAltDoNothing) {
@@ -390,7 +394,7 @@ TEST_F(Keyboard, OtherKeysAndBoundKeysWithCtrlShiftOrAltDoNothing) {
     EXPECT_EQ(dice::diceKind, dice::None) << c.key << " " << c.mods;
   }
   EXPECT_EQ(Markers(), (std::vector<std::string>(4, "□")));
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 18);
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 18);
   EXPECT_TRUE(a.seen.empty());
   EXPECT_NE(frame::FindWindow(ui::MainWindowDefinition()), nullptr);
 }
@@ -406,12 +410,12 @@ TEST_F(Keyboard, NoKeyReachesTheMainWindowWhileABoxIsUp) {
   EXPECT_EQ(boxes.front().text, "请选择骰子的种类");
   EXPECT_EQ(dice::diceKind, dice::None);
   EXPECT_EQ(Markers(), (std::vector<std::string>(4, "□")));
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 12);
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 12);
 }
 
 TEST_F(Keyboard, NoKeyReachesTheMainWindowWhileAnInformationWindowIsUp) {
   Tap(Qt::Key_4);
-  const std::string before = Caption("透明显示3");
+  const std::string before = Caption(names::kOneDieResult);
   testutil::WhileModal(
       ui::NotesWindowDefinition(), [&] { frame::LoadWindow(ui::NotesWindowDefinition(), &W(), true); },
       [&](frame::Window&) {
@@ -419,8 +423,8 @@ TEST_F(Keyboard, NoKeyReachesTheMainWindowWhileAnInformationWindowIsUp) {
         Tap(Qt::Key_Space);
       });
   EXPECT_EQ(dice::diceKind, dice::Quarrel);
-  EXPECT_EQ(Caption("透明显示3"), before);
-  EXPECT_EQ(W()["透明按钮"].FontSize(), 18);
+  EXPECT_EQ(Caption(names::kOneDieResult), before);
+  EXPECT_EQ(W()[names::kRollButton].FontSize(), 18);
 }
 
 }  // namespace

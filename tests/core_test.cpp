@@ -1,12 +1,15 @@
 // The toolkit-free frame core: the fatal-error text and report, the message
-// box handed to whatever shows it, and the tick count. No Qt here.
+// box handed to the platform, the resources and the shell's "open" through
+// it, and the tick count. No Qt here.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/frame.h"
-#include "engine_support.h"
+#include "app/resources.h"
+#include "app/shell.h"
+#include "fake_platform.h"
 
 using frame::Gb;
 
@@ -32,26 +35,18 @@ TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
     EXPECT_EQ(frame::FatalErrorText(Gb(c.message), c.code), Gb(c.text)) << c.message << " " << c.code;
 }
 
-// The report's text goes to stderr, then to the reporter; when the reporter
-// returns the process ends with status -1.
-TEST(FatalErrorDeathTest, WritesTheTextThenCallsTheReporterThenEnds) {
-  EXPECT_EXIT(
-      {
-        frame::SetFatalReporter([](const frame::GbText& text) {
-          std::fprintf(stderr, "[reporter: %s]", testutil::OneLine(frame::Utf8(text)).c_str());
-          std::fflush(stderr);
-        });
-        frame::FatalError(Gb("出错"), 7);
-      },
-      ::testing::ExitedWithCode(255),
-      "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
-      "\\[reporter: 运行时出错!//错误代码：7//错误信息：出错/\\]$");
+// The report's text goes to stderr, then to the platform's report; when
+// that returns the process ends with status -1.
+TEST(FatalErrorDeathTest, WritesTheTextThenShowsTheReportThenEnds) {
+  EXPECT_EXIT(frame::FatalError(Gb("出错"), 7), ::testing::ExitedWithCode(255),
+              "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
+              "\n\\[report text=运行时出错!//错误代码：7//错误信息：出错/\\]\n$");
 }
 
-TEST(FatalErrorDeathTest, WithoutAReporterTheTextGoesToStderrOnly) {
+TEST(FatalErrorDeathTest, WithoutAPlatformTheTextGoesToStderrOnly) {
   EXPECT_EXIT(
       {
-        frame::SetFatalReporter({});
+        frame::SetPlatform(nullptr);
         frame::FatalError(Gb("出错"), 0);
       },
       ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
@@ -59,27 +54,51 @@ TEST(FatalErrorDeathTest, WithoutAReporterTheTextGoesToStderrOnly) {
 
 // ---- Message boxes ----
 
-TEST(ShowMessageBox, HandsTextStyleAndTitleToTheShowerAndReturnsItsAnswer) {
-  testutil::BoxRecorder recorder;
+TEST(ShowMessageBox, HandsTextStyleAndTitleToThePlatformAndReturnsItsAnswer) {
+  testutil::FakePlatform recorder;
   EXPECT_EQ(frame::ShowMessageBox(Gb("第一行\r\n第二行")), frame::kOkButton);
   frame::ShowMessageBox(Gb("出错了"), frame::kIconError | frame::kSystemModal, Gb("标题"));
   EXPECT_EQ(recorder.boxes,
             (std::vector<testutil::RecordedBox>{{"第一行\r\n第二行", "信息：", frame::kOk},
                                                 {"出错了", "标题", frame::kIconError | frame::kSystemModal}}));
 
-  frame::SetMessageBoxShower([](const frame::GbText&, int, const frame::GbText&) {
-    return static_cast<int>(frame::kNoButton);
-  });
+  recorder.answer = frame::kNoButton;
   EXPECT_EQ(frame::ShowMessageBox(Gb("无人回答")), frame::kNoButton);
 }
 
-TEST(ShowMessageBoxDeathTest, WithoutAShowerIsFatal) {
+TEST(ShowMessageBoxDeathTest, WithoutAPlatformIsFatal) {
   EXPECT_EXIT(
       {
-        frame::SetMessageBoxShower({});
+        frame::SetPlatform(nullptr);
         frame::ShowMessageBox(Gb("看不见"));
       },
-      ::testing::ExitedWithCode(255), testutil::ReportPattern("没有可以显示消息框的界面", 0));
+      ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：没有可以显示消息框的界面\r\n$");
+}
+
+// ---- Resources and the shell ----
+
+TEST(ReadResource, GivesTheBytesThePlatformHas) {
+  testutil::FakePlatform platform;
+  platform.resources[":/texts/a.txt"] = std::string("\xC7\xE9\r\n", 4);
+  EXPECT_EQ(frame::ReadResource(":/texts/a.txt"), std::string("\xC7\xE9\r\n", 4));
+}
+
+TEST(ReadResourceDeathTest, AResourceThePlatformLacksIsFatal) {
+  EXPECT_EXIT(frame::ReadResource(":/texts/missing.txt"), ::testing::ExitedWithCode(255),
+              testutil::ReportPattern("程序缺少资源 :/texts/missing.txt", 0));
+}
+
+TEST(OpenAddress, AnAddressWithoutASchemeIsAnHttpAddressAndAnEmptyOneFails) {
+  testutil::FakePlatform platform;
+  std::vector<bool> outcomes;
+  const auto note = [&](bool succeeded) { outcomes.push_back(succeeded); };
+  frame::shell::OpenAddress("mibbet.example.com", note);
+  frame::shell::OpenAddress("https://example.com/a", note);
+  frame::shell::OpenAddress("mailto:someone@example.com", note);
+  frame::shell::OpenAddress("", note);
+  EXPECT_EQ(platform.opened, (std::vector<std::string>{"http://mibbet.example.com", "https://example.com/a",
+                                                       "mailto:someone@example.com"}));
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false}));
 }
 
 // ---- The tick count ----

@@ -1,16 +1,18 @@
 // The face lists, the split at CR LF, face access, the random draw and the
-// seeding. No toolkit: fatal errors are reported on stderr (engine_support.h).
+// seeding. No toolkit: fatal errors are reported on stderr (fake_platform.h).
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "dice/dice.h"
-#include "engine_support.h"
+#include "fake_platform.h"
 
 using frame::Gb;
 
@@ -22,22 +24,55 @@ std::vector<std::string> Utf8Faces(const dice::FaceList& list) {
   return out;
 }
 
+// The one place the tests spell out the kinds and the names of the main
+// window's controls the dice use; everything else refers to the table.
+TEST(Kinds, AreTheGamesFourKinds) {
+  struct Row {
+    int value;
+    std::string caption, marker;
+    std::vector<std::pair<std::string, int>> lists;  // box and face count, in draw order
+    std::vector<std::string> results;
+  };
+  const Row expected[] = {
+      {1, "情趣骰子", "透明情趣骰子", {{"编辑框1", 9}, {"编辑框2", 9}}, {"透明显示1", "透明显示2"}},
+      {2, "家务骰子", "透明家务骰子", {{"编辑框4", 10}}, {"透明显示3"}},
+      {3, "就餐游玩骰子", "透明就餐游玩骰子", {{"编辑框3", 10}}, {"透明显示3"}},
+      {4, "分歧吵架道歉骰子", "透明分歧吵架道歉骰子", {{"编辑框5", 7}}, {"透明显示3"}},
+  };
+  ASSERT_EQ(dice::Kinds().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const dice::Kind& kind = dice::Kinds()[i];
+    const Row& row = expected[i];
+    SCOPED_TRACE(row.caption);
+    EXPECT_EQ(kind.value, row.value);
+    EXPECT_EQ(kind.caption, row.caption);
+    EXPECT_EQ(kind.marker, row.marker);
+    std::vector<std::pair<std::string, int>> lists;
+    for (const dice::StoredList& list : kind.lists)
+      lists.emplace_back(list.control, static_cast<int>(list.faces.size()));
+    EXPECT_EQ(lists, row.lists);
+    EXPECT_EQ(std::vector<std::string>(kind.results.begin(), kind.results.end()), row.results);
+    EXPECT_EQ(dice::KindOf(row.value), &kind);
+  }
+  for (int none : {0, -1, 5}) EXPECT_EQ(dice::KindOf(none), nullptr) << none;
+  EXPECT_EQ(std::vector<std::string>(std::begin(dice::main_window::kResults), std::end(dice::main_window::kResults)),
+            (std::vector<std::string>{"透明显示1", "透明显示2", "透明显示3"}));
+}
+
 TEST(SplitFaces, StoredListsGiveTheirFacesInOrder) {
-  const std::pair<const char*, int> expected[] = {
-      {"编辑框1", 9}, {"编辑框2", 9}, {"编辑框4", 10}, {"编辑框3", 10}, {"编辑框5", 7}};
-  for (const auto& [box, count] : expected) {
-    const dice::FaceList list = dice::SplitFaces(dice::StoredListText(box));
-    EXPECT_EQ(list.Count(), count) << box;
-    EXPECT_EQ(Utf8Faces(list), testutil::StoredFaces(box)) << box;
+  ASSERT_EQ(dice::StoredLists().size(), 5u);
+  for (const dice::StoredList& stored : dice::StoredLists()) {
+    const dice::FaceList list = dice::SplitFaces(dice::StoredListText(stored.control));
+    EXPECT_EQ(Utf8Faces(list), testutil::StoredFaces(stored.control)) << stored.control;
   }
 }
 
 TEST(SplitFaces, StoredListTextIsCodePage936JoinedByCrLf) {
-  EXPECT_EQ(dice::StoredListText("编辑框5"),
+  EXPECT_EQ(dice::StoredListText(dice::main_window::kQuarrelList),
             Gb("听男方的\r\n听女方的\r\n再来一次\r\n男方道歉\r\n女方道歉\r\n"
                "男方给女方买礼物并道歉\r\n女方给男方买礼物并道歉"));
   // "舔" is CC F2 in code page 936.
-  EXPECT_EQ(dice::StoredListText("编辑框1").substr(0, 4), std::string("\xCC\xF2\r\n", 4));
+  EXPECT_EQ(dice::StoredListText(dice::main_window::kActionList).substr(0, 4), std::string("\xCC\xF2\r\n", 4));
 }
 
 TEST(SplitFacesDeathTest, AStoredListThatDoesNotExistIsFatal) {

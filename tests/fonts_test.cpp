@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "app/widgets.h"
+#include "app/qt/widgets.h"
 
 namespace {
 

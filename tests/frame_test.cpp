@@ -29,6 +29,8 @@
 #include "main_window_points.h"
 #include "ui/main/main_window.h"
 
+namespace names = ui::main_window;
+
 using frame::ControlDef;
 using frame::ControlKind;
 using frame::Event;
@@ -1075,9 +1077,9 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   Window& w = LoadMain();
   TakeMessages();
   EXPECT_TRUE(Top(w)->isVisible());
-  EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "透明显示3"), 0);
-  EXPECT_FALSE(testutil::ControlWidget(w, "透明显示3")->isVisible());
-  EXPECT_TRUE(testutil::ControlWidget(w, "透明显示1")->isVisible());
+  EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), names::kOneDieResult), 0);
+  EXPECT_FALSE(testutil::ControlWidget(w, names::kOneDieResult)->isVisible());
+  EXPECT_TRUE(testutil::ControlWidget(w, names::kActionResult)->isVisible());
   for (const dice::StoredList& list : dice::StoredLists()) {
     const std::string box(list.control);
     EXPECT_FALSE(w[box].Visible()) << box;
@@ -1140,7 +1142,7 @@ TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
 std::vector<testutil::MainWindowPoint> StackingPoints() {
   std::vector<testutil::MainWindowPoint> points;
   for (const testutil::MainWindowPoint& p : testutil::kMainWindowPoints)
-    if (p.topmost != nullptr && p.effect != testutil::Effect::Roll) points.push_back(p);
+    if (!p.topmost.empty() && p.effect != testutil::Effect::Roll) points.push_back(p);
   return points;
 }
 

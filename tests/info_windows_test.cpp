@@ -35,6 +35,7 @@ namespace {
 
 using frame::Gb;
 using frame::GbText;
+namespace info = ui::info_window;
 
 // ---- The stored texts, line by line ----
 
@@ -191,14 +192,29 @@ class InfoWindowTest : public testutil::MainWindowTest {
 };
 
 frame::EditWidget* Box(frame::Window& w) {
-  return dynamic_cast<frame::EditWidget*>(testutil::ControlWidget(w, "编辑框1"));
+  return dynamic_cast<frame::EditWidget*>(testutil::ControlWidget(w, info::kTextBox));
 }
 
 frame::HyperlinkWidget* Link(frame::Window& w) {
-  return dynamic_cast<frame::HyperlinkWidget*>(testutil::ControlWidget(w, "超级链接框1"));
+  return dynamic_cast<frame::HyperlinkWidget*>(testutil::ControlWidget(w, info::kFeedbackLink));
 }
 
 class InfoWindowCase : public InfoWindowTest, public testing::WithParamInterface<InfoCase> {};
+
+// ---- Names ----
+
+// The one place the tests spell out the information windows' control names.
+TEST(InfoWindowNames, EachWindowHasItsOwnTextBoxAndTheUsageWindowTheLink) {
+  const auto names = [](const frame::WindowDef& def) {
+    std::vector<std::string> controls;
+    for (const frame::ControlDef& c : def.controls) controls.push_back(c.name);
+    return controls;
+  };
+  EXPECT_EQ(names(ui::UsageWindowDefinition()), (std::vector<std::string>{"超级链接框1", "编辑框1"}));
+  EXPECT_EQ(names(ui::NotesWindowDefinition()), std::vector<std::string>{"编辑框1"});
+  EXPECT_EQ(info::kTextBox, "编辑框1");
+  EXPECT_EQ(info::kFeedbackLink, "超级链接框1");
+}
 
 // ---- Texts ----
 
@@ -210,7 +226,7 @@ TEST_P(InfoWindowCase, TextIsStoredByteForByte) {
   EXPECT_TRUE(resource == expected) << "the resource differs from the text byte for byte";
 
   std::optional<GbText> shown;
-  OpenModal(c.def(), [&](frame::Window& info) { shown = info["编辑框1"].Text(); });
+  OpenModal(c.def(), [&](frame::Window& info) { shown = info[info::kTextBox].Text(); });
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(Lines(*shown), c.lines());
   EXPECT_TRUE(*shown == expected) << "the box's content differs from the text byte for byte";
@@ -256,8 +272,8 @@ TEST_P(InfoWindowCase, TitleSizeAndPlace) {
 TEST_P(InfoWindowCase, CreatedHandlerFitsTheBoxToTheWindow) {
   const InfoCase& c = GetParam();
   OpenModal(c.def(), [&](frame::Window& info) {
-    EXPECT_EQ(info["编辑框1"].Width(), c.width - 5);
-    EXPECT_EQ(info["编辑框1"].Height(), c.height);
+    EXPECT_EQ(info[info::kTextBox].Width(), c.width - 5);
+    EXPECT_EQ(info[info::kTextBox].Height(), c.height);
     EXPECT_EQ(Box(info)->geometry(), QRect(0, 0, c.width - 5, c.height));
     // It reaches one pixel past the client area's right edge and well past
     // its bottom, so the lower end of the scroll bar is out of sight.
@@ -321,8 +337,8 @@ TEST_P(InfoWindowCase, TypingIsAllowedAndForgottenOnClosing) {
         QTest::keyClick(native, 'x');
         QTest::keyClick(native, 'y');
         QTest::keyClick(native, Qt::Key_Return);
-        EXPECT_TRUE(info["编辑框1"].Text() == "xy\r\n" + stored)
-            << frame::Utf8(info["编辑框1"].Text().substr(0, 40));
+        EXPECT_TRUE(info[info::kTextBox].Text() == "xy\r\n" + stored)
+            << frame::Utf8(info[info::kTextBox].Text().substr(0, 40));
         // Esc closes the window although the box has the focus.
         const QPointer<frame::TopLevel> top = testutil::TopLevelOf(info);
         QTest::keyClick(native, Qt::Key_Escape);
@@ -334,7 +350,7 @@ TEST_P(InfoWindowCase, TypingIsAllowedAndForgottenOnClosing) {
 
   // A second opening builds the window afresh from its definition.
   OpenModal(c.def(), [&](frame::Window& info) {
-    EXPECT_TRUE(info["编辑框1"].Text() == stored);
+    EXPECT_TRUE(info[info::kTextBox].Text() == stored);
     EXPECT_EQ(Box(info)->textCursor().position(), 0);
     EXPECT_EQ(Box(info)->verticalScrollBar()->value(), 0);
     EXPECT_EQ(Box(info)->geometry(), QRect(0, 0, c.width - 5, c.height));
@@ -420,7 +436,7 @@ TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {
     frame::HyperlinkWidget* link = Link(info);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->geometry(), QRect(288, 320, 136, 24));
-    EXPECT_TRUE(info["超级链接框1"].Text() == Gb("点击留言"));
+    EXPECT_TRUE(info[info::kFeedbackLink].Text() == Gb("点击留言"));
     EXPECT_TRUE(link->isVisible());
     EXPECT_FALSE(link->focusPolicy() & Qt::TabFocus);
     // The box covers the link's place, yet the link is what lies there.
@@ -564,9 +580,10 @@ TEST_F(InfoWindowTest, FeedbackLinkFollowsTheOutcomeWhenItArrives) {
     EXPECT_FALSE(link->Opened());
     EXPECT_TRUE(PaintedIn(link, kBlue));
 
-    // Two presses before any outcome: the later one decides.
+    // Two presses before any outcome: the later one decides. (The input
+    // QTest makes puts more than the double-click time between two clicks,
+    // so the second is a press of its own, which the second launch shows.)
     testutil::Click(info, over);
-    QTest::qWait(700);  // past the double-click time: a second single press
     testutil::Click(info, over);
     QTest::mouseMove(native, away);
     ASSERT_EQ(launcher.pending.size(), 2u);
@@ -639,7 +656,6 @@ TEST_F(RealLauncherTest, ExitStatusDecidesAndThePressDoesNotWait) {
     Program("x-www-browser", 4);
     Program("last-browser", 1);
     setenv("BROWSER", "last-browser --new %s", 1);
-    QTest::qWait(700);
     testutil::Click(info, {350, 330});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link->Opened(); }, 15000));
     EXPECT_EQ(Ran().mid(2), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),

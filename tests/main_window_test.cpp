@@ -34,8 +34,10 @@ using testutil::Effect;
 using testutil::Launch;
 using testutil::MainWindowPoint;
 
-const char* const kMarkers[] = {"透明情趣骰子", "透明家务骰子", "透明就餐游玩骰子", "透明分歧吵架道歉骰子"};
-const char* const kResults[] = {"透明显示1", "透明显示2", "透明显示3"};
+namespace names = ui::main_window;
+
+constexpr std::string_view kMarkers[] = {names::kIntimateMarker, names::kChoresMarker, names::kOutingMarker,
+                                         names::kQuarrelMarker};
 
 const QPoint kRollButton(176, 140);
 
@@ -43,8 +45,8 @@ const QPoint kRollButton(176, 140);
 
 class MainWindowTest : public testutil::MainWindowTest {
  protected:
-  frame::Control& operator[](const char* name) { return (*w_)[name]; }
-  std::string Caption(const char* name) { return frame::Utf8((*w_)[name].Text()); }
+  frame::Control& operator[](std::string_view name) { return (*w_)[name]; }
+  std::string Caption(std::string_view name) { return frame::Utf8((*w_)[name].Text()); }
 
   // The menu item with that caption.
   QAction* MenuAction(const char* caption) {
@@ -63,9 +65,9 @@ class MainWindowTest : public testutil::MainWindowTest {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take() {
-    Snapshot s{dice::diceKind, {}, {}, (*this)["透明按钮"].FontSize(), launches.size()};
-    for (const char* m : kMarkers) s.captions.push_back(Caption(m));
-    for (const char* r : kResults) {
+    Snapshot s{dice::diceKind, {}, {}, (*this)[names::kRollButton].FontSize(), launches.size()};
+    for (std::string_view m : kMarkers) s.captions.push_back(Caption(m));
+    for (std::string_view r : names::kResults) {
       s.captions.push_back(Caption(r));
       s.visible.push_back((*this)[r].Visible());
     }
@@ -75,7 +77,7 @@ class MainWindowTest : public testutil::MainWindowTest {
   std::vector<Launch>& launches = Launches();
 };
 
-int PixelSize(frame::Window& w, const char* label) {
+int PixelSize(frame::Window& w, std::string_view label) {
   return dynamic_cast<frame::LabelWidget*>(testutil::ControlWidget(w, label))->PixelSize();
 }
 
@@ -87,14 +89,35 @@ bool Contains(const std::vector<std::string>& faces, const std::string& face) {
   return std::find(faces.begin(), faces.end(), face) != faces.end();
 }
 
+// ---- Names ----
+
+// The one place the tests spell out the main window's control and menu item
+// names (those the dice use are spelled out with the kinds in dice_test);
+// everything else refers to ui::main_window.
+TEST(MainWindowNames, TheDefinitionNamesItsControlsInStackingOrderAndItsMenuItems) {
+  const frame::WindowDef& def = ui::MainWindowDefinition();
+  std::vector<std::string> controls;
+  for (const frame::ControlDef& c : def.controls) controls.push_back(c.name);
+  EXPECT_EQ(controls, (std::vector<std::string>{
+                          "透明标签6", "透明标签5", "透明标签3", "透明按钮", "透明显示3", "透明显示2", "透明显示1",
+                          "透明标签4", "透明分歧吵架道歉骰子", "透明标签2", "透明就餐游玩骰子", "透明",
+                          "透明家务骰子", "透明标签1", "透明情趣骰子", "编辑框5", "图片框1", "编辑框4", "编辑框3",
+                          "编辑框2", "编辑框1"}));
+  std::vector<std::string> items;
+  for (const frame::MenuItemDef& menu : def.menu)
+    for (const frame::MenuItemDef& item : menu.items) items.push_back(menu.name + "/" + item.name);
+  EXPECT_EQ(items, (std::vector<std::string>{"菜单/关于", "菜单/分隔线", "菜单/退出", "程序说明/更新说明",
+                                             "程序说明/使用说明"}));
+}
+
 // ---- The created handler ----
 
 TEST_F(MainWindowTest, CreatedHidesTheOneDieSlotAndSeedsTheGenerator) {
-  EXPECT_FALSE((*this)["透明显示3"].Visible());
-  EXPECT_TRUE((*this)["透明显示1"].Visible());
-  EXPECT_TRUE((*this)["透明显示2"].Visible());
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 18);
-  EXPECT_EQ(PixelSize(*w_, "透明按钮"), 24);
+  EXPECT_FALSE((*this)[names::kOneDieResult].Visible());
+  EXPECT_TRUE((*this)[names::kActionResult].Visible());
+  EXPECT_TRUE((*this)[names::kBodyPartResult].Visible());
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 18);
+  EXPECT_EQ(PixelSize(*w_, names::kRollButton), 24);
 
   // A fresh load seeds again: the draws no longer follow a known seed.
   frame::RequestDestroy(*w_);
@@ -128,12 +151,11 @@ TEST_P(ChooseKind, MarksTheKindAndShowsItsSlots) {
   ui::SelectKind(*w_, c.kind == dice::Chores ? dice::Intimate : dice::Chores);
   testutil::Click(*w_, c.at);
   EXPECT_EQ(dice::diceKind, c.kind);
-  for (const char* m : kMarkers)
-    EXPECT_EQ(Caption(m), std::string(m) == c.topmost ? "■" : "□") << m;
+  for (std::string_view m : kMarkers) EXPECT_EQ(Caption(m), m == c.topmost ? "■" : "□") << m;
   const bool intimate = c.kind == dice::Intimate;
-  EXPECT_EQ((*this)["透明显示1"].Visible(), intimate);
-  EXPECT_EQ((*this)["透明显示2"].Visible(), intimate);
-  EXPECT_EQ((*this)["透明显示3"].Visible(), !intimate);
+  EXPECT_EQ((*this)[names::kActionResult].Visible(), intimate);
+  EXPECT_EQ((*this)[names::kBodyPartResult].Visible(), intimate);
+  EXPECT_EQ((*this)[names::kOneDieResult].Visible(), !intimate);
 }
 
 // Every point over a marker.
@@ -152,7 +174,7 @@ class PressAt : public MainWindowTest, public testing::WithParamInterface<MainWi
 TEST_P(PressAt, ReachesTheTopmostControl) {
   const MainWindowPoint& c = GetParam();
   ui::SelectKind(*w_, dice::Chores);
-  (*this)["透明显示3"].SetText(Gb("标记"));
+  (*this)[names::kOneDieResult].SetText(Gb("标记"));
   const Snapshot before = Take();
   testutil::Click(*w_, c.at);
   switch (c.effect) {
@@ -162,8 +184,8 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
       break;
     case Effect::Roll:
       EXPECT_EQ(dice::diceKind, dice::Chores);
-      EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框4"), Caption("透明显示3"))) << Caption("透明显示3");
-      EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
+      EXPECT_TRUE(Contains(testutil::StoredFaces(names::kChoresList), Caption(names::kOneDieResult))) << Caption(names::kOneDieResult);
+      EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
       EXPECT_EQ(launches.size(), 0u);
       break;
     case Effect::Blog:
@@ -199,14 +221,14 @@ TEST_F(MainWindowTest, DoubleClickOnTheRollButtonRollsOnce) {
     dice::Srand(4242);
     testutil::DoubleClick(*w_, kRollButton);
     EXPECT_EQ(dice::Rand(), next) << "kind " << kind << ": the generator moved on more than one roll";
-    EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
+    EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
   }
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAMarkerOrALink) {
   testutil::DoubleClick(*w_, {258, 20});
   EXPECT_EQ(dice::diceKind, dice::Quarrel);
-  EXPECT_EQ(Caption("透明分歧吵架道歉骰子"), "■");
+  EXPECT_EQ(Caption(names::kQuarrelMarker), "■");
   testutil::DoubleClick(*w_, {20, 265});
   testutil::DoubleClick(*w_, {200, 260});
   EXPECT_EQ(launches, (std::vector<Launch>{{"xdg-open", {"http://mibbet.example.com"}},
@@ -217,40 +239,40 @@ TEST_F(MainWindowTest, DoubleClickOnAMarkerOrALink) {
 
 TEST_F(MainWindowTest, RollButtonShrinksOnThePressAndGrowsOnTheRelease) {
   ui::SelectKind(*w_, dice::Outing);
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 18);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 18);
   EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
   testutil::Press(*w_, kRollButton);
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 12);
-  EXPECT_EQ(PixelSize(*w_, "透明按钮"), PixelsFor(12));
-  EXPECT_EQ(PixelSize(*w_, "透明按钮"), 16);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 12);
+  EXPECT_EQ(PixelSize(*w_, names::kRollButton), PixelsFor(12));
+  EXPECT_EQ(PixelSize(*w_, names::kRollButton), 16);
   // The press itself rolled.
-  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框3"), Caption("透明显示3"))) << Caption("透明显示3");
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kOutingList), Caption(names::kOneDieResult))) << Caption(names::kOneDieResult);
   testutil::Release(*w_, kRollButton);
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
-  EXPECT_EQ(PixelSize(*w_, "透明按钮"), PixelsFor(14));
-  EXPECT_EQ(PixelSize(*w_, "透明按钮"), 19);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
+  EXPECT_EQ(PixelSize(*w_, names::kRollButton), PixelsFor(14));
+  EXPECT_EQ(PixelSize(*w_, names::kRollButton), 19);
 }
 
 TEST_F(MainWindowTest, ReleaseElsewhereLeavesTheButtonSmall) {
   ui::SelectKind(*w_, dice::Chores);
   testutil::Press(*w_, kRollButton);
   testutil::Release(*w_, {60, 200});
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 12);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 12);
   testutil::Press(*w_, {90, 20});  // a marker: the button stays as it is
   testutil::Release(*w_, {90, 20});
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 12);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 12);
   // A release over the button, whatever was pressed, grows it.
   testutil::Press(*w_, {60, 200});
   testutil::Release(*w_, kRollButton);
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 14);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
 }
 
 TEST_F(MainWindowTest, RollWithoutAKindAsksForOneAndStaysSmall) {
-  for (const char* r : kResults) (*this)[r].SetText(Gb("旧"));
+  for (std::string_view r : names::kResults) (*this)[r].SetText(Gb("旧"));
   std::optional<int> pointsWhileUp;
   const auto boxes = testutil::AnswerBoxes([&] { testutil::Press(*w_, kRollButton); },
                                            [&] {
-                                             pointsWhileUp = (*this)["透明按钮"].FontSize();
+                                             pointsWhileUp = (*this)[names::kRollButton].FontSize();
                                              // The release made while the box is up raises nothing.
                                              testutil::Release(*w_, kRollButton);
                                            });
@@ -258,33 +280,33 @@ TEST_F(MainWindowTest, RollWithoutAKindAsksForOneAndStaysSmall) {
   testutil::ExpectPlainBox(boxes[0], "请选择", "请选择骰子的种类");
   EXPECT_EQ(pointsWhileUp, 12);
   QCoreApplication::processEvents();
-  EXPECT_EQ((*this)["透明按钮"].FontSize(), 12);
+  EXPECT_EQ((*this)[names::kRollButton].FontSize(), 12);
   EXPECT_EQ(dice::diceKind, dice::None);
-  for (const char* r : kResults) EXPECT_EQ(Caption(r), "") << r;
+  for (std::string_view r : names::kResults) EXPECT_EQ(Caption(r), "") << r;
 }
 
 TEST_F(MainWindowTest, ResultsStayWhenTheKindChanges) {
   testutil::Click(*w_, {90, 20});
   testutil::Click(*w_, kRollButton);
-  const std::string chore = Caption("透明显示3");
-  ASSERT_TRUE(Contains(testutil::StoredFaces("编辑框4"), chore)) << chore;
+  const std::string chore = Caption(names::kOneDieResult);
+  ASSERT_TRUE(Contains(testutil::StoredFaces(names::kChoresList), chore)) << chore;
 
   testutil::Click(*w_, {160, 20});  // Outing shares the one-die slot
   EXPECT_EQ(dice::diceKind, dice::Outing);
-  EXPECT_TRUE((*this)["透明显示3"].Visible());
-  EXPECT_EQ(Caption("透明显示3"), chore);
+  EXPECT_TRUE((*this)[names::kOneDieResult].Visible());
+  EXPECT_EQ(Caption(names::kOneDieResult), chore);
 
   testutil::Click(*w_, {5, 20});  // Intimate: its slots were emptied by the roll
-  EXPECT_TRUE((*this)["透明显示1"].Visible());
-  EXPECT_TRUE((*this)["透明显示2"].Visible());
-  EXPECT_FALSE((*this)["透明显示3"].Visible());
-  EXPECT_EQ(Caption("透明显示1"), "");
-  EXPECT_EQ(Caption("透明显示2"), "");
+  EXPECT_TRUE((*this)[names::kActionResult].Visible());
+  EXPECT_TRUE((*this)[names::kBodyPartResult].Visible());
+  EXPECT_FALSE((*this)[names::kOneDieResult].Visible());
+  EXPECT_EQ(Caption(names::kActionResult), "");
+  EXPECT_EQ(Caption(names::kBodyPartResult), "");
 
   testutil::Click(*w_, kRollButton);
-  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框1"), Caption("透明显示1"))) << Caption("透明显示1");
-  EXPECT_TRUE(Contains(testutil::StoredFaces("编辑框2"), Caption("透明显示2"))) << Caption("透明显示2");
-  EXPECT_EQ(Caption("透明显示3"), "");
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kActionList), Caption(names::kActionResult))) << Caption(names::kActionResult);
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kBodyPartList), Caption(names::kBodyPartResult))) << Caption(names::kBodyPartResult);
+  EXPECT_EQ(Caption(names::kOneDieResult), "");
 }
 
 // ---- The roll against the main window's own boxes ----
@@ -294,29 +316,29 @@ using testutil::ValuesAfter;
 
 TEST_F(MainWindowTest, TheRollButtonDrawsFromWhatTheHiddenBoxesHoldNow) {
   ui::SelectKind(W(), dice::Outing);
-  W()["编辑框3"].SetText(Gb("甲\r\n乙\r\n丙"));
-  EXPECT_EQ(W()["编辑框3"].Text(), Gb("甲\r\n乙\r\n丙"));
+  W()[names::kOutingList].SetText(Gb("甲\r\n乙\r\n丙"));
+  EXPECT_EQ(W()[names::kOutingList].Text(), Gb("甲\r\n乙\r\n丙"));
   for (unsigned seed : {10u, 11u, 12u, 13u}) {
     const int r = ValuesAfter(seed, 1)[0];
     dice::Srand(seed);
     testutil::Click(W(), {170, 140});
-    EXPECT_EQ(frame::Utf8(W()["透明显示3"].Text()), (std::vector<std::string>{"甲", "乙", "丙"}[r % 3]));
-    EXPECT_TRUE(W()["透明显示1"].Text().empty());
-    EXPECT_TRUE(W()["透明显示2"].Text().empty());
+    EXPECT_EQ(frame::Utf8(W()[names::kOneDieResult].Text()), (std::vector<std::string>{"甲", "乙", "丙"}[r % 3]));
+    EXPECT_TRUE(W()[names::kActionResult].Text().empty());
+    EXPECT_TRUE(W()[names::kBodyPartResult].Text().empty());
   }
 }
 
 TEST_F(MainWindowTest, IntimateShowsActionAndPartAndEmptiesTheThirdResult) {
   ui::SelectKind(W(), dice::Chores);
   testutil::Click(W(), {170, 140});
-  ASSERT_FALSE(W()["透明显示3"].Text().empty());
+  ASSERT_FALSE(W()[names::kOneDieResult].Text().empty());
   ui::SelectKind(W(), dice::Intimate);
   const std::vector<int> r = ValuesAfter(21, 2);
   dice::Srand(21);
   testutil::Click(W(), {170, 140});
-  EXPECT_EQ(frame::Utf8(W()["透明显示1"].Text()), testutil::StoredFaces("编辑框1")[static_cast<std::size_t>(r[0] % 9)]);
-  EXPECT_EQ(frame::Utf8(W()["透明显示2"].Text()), testutil::StoredFaces("编辑框2")[static_cast<std::size_t>(r[1] % 9)]);
-  EXPECT_TRUE(W()["透明显示3"].Text().empty());
+  EXPECT_EQ(frame::Utf8(W()[names::kActionResult].Text()), testutil::StoredFaces(names::kActionList)[static_cast<std::size_t>(r[0] % 9)]);
+  EXPECT_EQ(frame::Utf8(W()[names::kBodyPartResult].Text()), testutil::StoredFaces(names::kBodyPartList)[static_cast<std::size_t>(r[1] % 9)]);
+  EXPECT_TRUE(W()[names::kOneDieResult].Text().empty());
 }
 
 using MainWindowRollDeathTest = MainWindowTest;
@@ -330,7 +352,7 @@ TEST_F(MainWindowRollDeathTest, EmptiedQuarrelBoxEndsTheGame) {
   EXPECT_EXIT(
       {
         ui::SelectKind(W(), dice::Quarrel);
-        W()["编辑框5"].SetText({});
+        W()[names::kQuarrelList].SetText({});
         dice::Srand(odd);
         testutil::AnswerFatalBox([&] { testutil::Press(W(), {170, 140}); });
       },

@@ -1,7 +1,7 @@
 // The roll over a stand-in window: which boxes it reads, which draws it
 // makes, what it shows, and what an emptied face-list box does. No toolkit:
 // the message box is recorded and fatal errors are reported on stderr
-// (engine_support.h). The roll against the real main window is tested in
+// (fake_platform.h). The roll against the real main window is tested in
 // main_window_test.cpp.
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "dice/dice.h"
-#include "engine_support.h"
+#include "fake_platform.h"
 
 using frame::Gb;
 using frame::GbText;
+namespace names = dice::main_window;
 
 namespace {
 
@@ -49,7 +50,7 @@ class RecordingWindow final : public frame::Window {
   };
 
   RecordingWindow() {
-    for (const char* name : {"透明显示1", "透明显示2", "透明显示3"}) Add(name, Gb("旧结果"));
+    for (std::string_view name : names::kResults) Add(std::string(name), Gb("旧结果"));
     for (const dice::StoredList& list : dice::StoredLists())
       Add(std::string(list.control), dice::StoredListText(list.control));
   }
@@ -58,14 +59,14 @@ class RecordingWindow final : public frame::Window {
     auto it = boxes_.find(std::string(name));
     if (it == boxes_.end()) {
       ADD_FAILURE() << "no control " << name;
-      it = boxes_.find("透明显示1");
+      it = boxes_.find(std::string(names::kActionResult));
     }
     return *it->second;
   }
   int Width() const override { return 0; }
   int Height() const override { return 0; }
 
-  Box& At(const std::string& name) { return *boxes_.at(name); }
+  Box& At(std::string_view name) { return *boxes_.at(std::string(name)); }
   std::vector<std::string> log;
 
  private:
@@ -80,7 +81,12 @@ class RecordingWindow final : public frame::Window {
 using testutil::SeedWithParity;
 using testutil::ValuesAfter;
 
-const std::vector<std::string> kClears = {"set 透明显示1=", "set 透明显示2=", "set 透明显示3="};
+// The lines RecordingWindow logs.
+std::string Read(std::string_view box) { return "read " + std::string(box); }
+std::string Set(std::string_view label, const std::string& text) { return "set " + std::string(label) + "=" + text; }
+
+const std::vector<std::string> kClears = {Set(names::kActionResult, ""), Set(names::kBodyPartResult, ""),
+                                          Set(names::kOneDieResult, "")};
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
@@ -97,7 +103,7 @@ TEST_F(Roll, WithoutAKindEmptiesTheResultsAndAsksForOne) {
   dice::diceKind = dice::None;
   const int before = ValuesAfter(5, 1)[0];
   dice::Srand(5);
-  testutil::BoxRecorder recorder;
+  testutil::FakePlatform recorder;
   dice::RollDice(w);
   // One plain box (a single OK button, no icon, task-modal) with this title.
   EXPECT_EQ(recorder.boxes, (std::vector<testutil::RecordedBox>{{"请选择骰子的种类", "请选择", frame::kOk}}));
@@ -107,7 +113,7 @@ TEST_F(Roll, WithoutAKindEmptiesTheResultsAndAsksForOne) {
 
 struct OneDie {
   dice::DiceKind kind;
-  const char* box;
+  std::string_view box;
 };
 void PrintTo(const OneDie& c, std::ostream* os) { *os << "kind " << c.kind << " from " << c.box; }
 
@@ -124,18 +130,18 @@ TEST_P(RollOneDie, DrawsAFaceOfItsBoxIntoTheThirdResult) {
     dice::Srand(seed);
     dice::RollDice(w);
     const std::string face = faces[static_cast<std::size_t>(r) % faces.size()];
-    EXPECT_EQ(w.log, Then(kClears, {std::string("read ") + c.box, "set 透明显示3=" + face}))
+    EXPECT_EQ(w.log, Then(kClears, {Read(c.box), Set(names::kOneDieResult, face)}))
         << "seed " << seed;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RollOneDie,
-                         ::testing::Values(OneDie{dice::Chores, "编辑框4"}, OneDie{dice::Outing, "编辑框3"},
-                                           OneDie{dice::Quarrel, "编辑框5"}));
+                         ::testing::Values(OneDie{dice::Chores, names::kChoresList}, OneDie{dice::Outing, names::kOutingList},
+                                           OneDie{dice::Quarrel, names::kQuarrelList}));
 
 TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
-  const std::vector<std::string> actions = testutil::StoredFaces("编辑框1");
-  const std::vector<std::string> parts = testutil::StoredFaces("编辑框2");
+  const std::vector<std::string> actions = testutil::StoredFaces(names::kActionList);
+  const std::vector<std::string> parts = testutil::StoredFaces(names::kBodyPartList);
   dice::diceKind = dice::Intimate;
   int checked = 0;
   for (unsigned seed = 1; checked < 5; ++seed) {
@@ -146,9 +152,9 @@ TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
     RecordingWindow w;
     dice::Srand(seed);
     dice::RollDice(w);
-    EXPECT_EQ(w.log, Then(kClears, {"read 编辑框1", "read 编辑框2",
-                                    "set 透明显示1=" + actions[static_cast<std::size_t>(r[0] % 9)],
-                                    "set 透明显示2=" + parts[static_cast<std::size_t>(r[1] % 9)]}))
+    EXPECT_EQ(w.log, Then(kClears, {Read(names::kActionList), Read(names::kBodyPartList),
+                                    Set(names::kActionResult, actions[static_cast<std::size_t>(r[0] % 9)]),
+                                    Set(names::kBodyPartResult, parts[static_cast<std::size_t>(r[1] % 9)])}))
         << "seed " << seed;
   }
 }
@@ -156,21 +162,21 @@ TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
 TEST_F(Roll, ReadsTheBoxAsItIsNow) {
   RecordingWindow w;
   dice::diceKind = dice::Chores;
-  w.At("编辑框4").text = Gb("只此一面");
+  w.At(names::kChoresList).text = Gb("只此一面");
   const int untouched = ValuesAfter(8, 1)[0];
   dice::Srand(8);
   dice::RollDice(w);
-  EXPECT_EQ(frame::Utf8(w.At("透明显示3").text), "只此一面");
+  EXPECT_EQ(frame::Utf8(w.At(names::kOneDieResult).text), "只此一面");
   EXPECT_EQ(dice::Rand(), untouched) << "a one-face list needs no draw";
 
   // A trailing CR LF adds no face; an empty line in the middle is a face.
-  w.At("编辑框4").text = Gb("甲\r\n\r\n丙\r\n");
+  w.At(names::kChoresList).text = Gb("甲\r\n\r\n丙\r\n");
   const std::string expected[] = {"甲", "", "丙"};
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     const int r = ValuesAfter(seed, 1)[0];
     dice::Srand(seed);
     dice::RollDice(w);
-    EXPECT_EQ(frame::Utf8(w.At("透明显示3").text), expected[r % 3]) << "seed " << seed;
+    EXPECT_EQ(frame::Utf8(w.At(names::kOneDieResult).text), expected[r % 3]) << "seed " << seed;
   }
 }
 
@@ -178,7 +184,7 @@ TEST_F(Roll, ReadsTheBoxAsItIsNow) {
 
 struct Emptied {
   dice::DiceKind kind;
-  const char* box;
+  std::string_view box;
   int nth;     // which draw of the roll uses the emptied box
   int parity;  // of that draw's generator value
   int code;
@@ -211,13 +217,13 @@ TEST_P(EmptiedBoxDeathTest, IsFatal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptiedBoxDeathTest,
-    ::testing::Values(Emptied{dice::Chores, "编辑框4", 1, 0, 4, kBelowOne},
-                      Emptied{dice::Chores, "编辑框4", 1, 1, 1, kAboveCount},
-                      Emptied{dice::Outing, "编辑框3", 1, 0, 4, kBelowOne},
-                      Emptied{dice::Quarrel, "编辑框5", 1, 1, 1, kAboveCount},
-                      Emptied{dice::Intimate, "编辑框1", 1, 0, 4, kBelowOne},
-                      Emptied{dice::Intimate, "编辑框1", 1, 1, 1, kAboveCount},
-                      Emptied{dice::Intimate, "编辑框2", 2, 0, 4, kBelowOne},
-                      Emptied{dice::Intimate, "编辑框2", 2, 1, 1, kAboveCount}));
+    ::testing::Values(Emptied{dice::Chores, names::kChoresList, 1, 0, 4, kBelowOne},
+                      Emptied{dice::Chores, names::kChoresList, 1, 1, 1, kAboveCount},
+                      Emptied{dice::Outing, names::kOutingList, 1, 0, 4, kBelowOne},
+                      Emptied{dice::Quarrel, names::kQuarrelList, 1, 1, 1, kAboveCount},
+                      Emptied{dice::Intimate, names::kActionList, 1, 0, 4, kBelowOne},
+                      Emptied{dice::Intimate, names::kActionList, 1, 1, 1, kAboveCount},
+                      Emptied{dice::Intimate, names::kBodyPartList, 2, 0, 4, kBelowOne},
+                      Emptied{dice::Intimate, names::kBodyPartList, 2, 1, 1, kAboveCount}));
 
 }  // namespace

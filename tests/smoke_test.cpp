@@ -4,6 +4,8 @@
 #include "test_util.h"
 #include "ui/main/main_window.h"
 
+namespace names = ui::main_window;
+
 TEST(Smoke, PressMarkerThenRoll) {
   ASSERT_TRUE(frame::LoadWindow(ui::MainWindowDefinition(), nullptr, false));
   frame::Window* w = frame::FindWindow(ui::MainWindowDefinition());
@@ -11,10 +13,10 @@ TEST(Smoke, PressMarkerThenRoll) {
   testutil::Click(*w, {90, 20});
   EXPECT_EQ(dice::diceKind, dice::Chores);
   testutil::Press(*w, {170, 140});
-  EXPECT_EQ((*w)["透明按钮"].FontSize(), 12);
-  EXPECT_FALSE((*w)["透明显示3"].Text().empty());
+  EXPECT_EQ((*w)[names::kRollButton].FontSize(), 12);
+  EXPECT_FALSE((*w)[names::kOneDieResult].Text().empty());
   testutil::Release(*w, {170, 140});
-  EXPECT_EQ((*w)["透明按钮"].FontSize(), 14);
+  EXPECT_EQ((*w)[names::kRollButton].FontSize(), 14);
   dice::diceKind = 0;
   auto boxes = testutil::AnswerBoxes([&] { testutil::Press(*w, {170, 140}); });
   ASSERT_EQ(boxes.size(), 1u);

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {

@@ -63,24 +63,10 @@ int Rolls() {
   return n != nullptr ? std::atoi(n) : kFullRolls;
 }
 
-struct Kind {
-  const char* marker;
-  int kind;
-  const char* label;   // the result label of a one-die kind
-  const char* boxes[2];  // the face lists drawn from
-};
-
-const Kind kKinds[] = {
-    {"透明情趣骰子", dice::Intimate, nullptr, {"编辑框1", "编辑框2"}},
-    {"透明家务骰子", dice::Chores, "透明显示3", {"编辑框4", nullptr}},
-    {"透明就餐游玩骰子", dice::Outing, "透明显示3", {"编辑框3", nullptr}},
-    {"透明分歧吵架道歉骰子", dice::Quarrel, "透明显示3", {"编辑框5", nullptr}},
-};
-
 // The stored faces of a box (the boxes are never edited in this session).
-const std::set<frame::GbText>& Faces(const char* box) {
+const std::set<frame::GbText>& Faces(std::string_view box) {
   static std::map<std::string, std::set<frame::GbText>> lists;
-  auto& faces = lists[box];
+  auto& faces = lists[std::string(box)];
   if (faces.empty())
     for (const std::string& face : testutil::StoredFaces(box)) faces.insert(frame::Gb(face));
   return faces;
@@ -112,24 +98,22 @@ TEST(Soak, RollsAndInformationWindowsKeepMemoryFlat) {
   QAction* notes = MenuAction(w, "更新说明");
   ASSERT_NE(usage, nullptr);
   ASSERT_NE(notes, nullptr);
-  const QPoint roll = testutil::ControlWidget(w, "透明按钮")->geometry().center();
+  const QPoint roll = testutil::ControlWidget(w, ui::main_window::kRollButton)->geometry().center();
 
   const int rolls = Rolls();
   long early = -1;
   int wrongFaces = 0, failedWindows = 0, openings = 0;
   for (int i = 0; i < rolls; ++i) {
-    const Kind& k = kKinds[(i / kRollsPerKind) % 4];
+    const dice::Kind& k = dice::Kinds()[static_cast<std::size_t>((i / kRollsPerKind) % 4)];
     if (i % kRollsPerKind == 0) {
       testutil::Click(w, testutil::ControlWidget(w, k.marker)->geometry().center());
-      ASSERT_EQ(dice::diceKind, k.kind) << "roll " << i;
+      ASSERT_EQ(dice::diceKind, k.value) << "roll " << i;
     }
     testutil::Click(w, roll);
-    if (k.label != nullptr) {
-      if (Faces(k.boxes[0]).count(w[k.label].Text()) == 0) ++wrongFaces;
-    } else if (Faces(k.boxes[0]).count(w["透明显示1"].Text()) == 0 ||
-               Faces(k.boxes[1]).count(w["透明显示2"].Text()) == 0) {
-      ++wrongFaces;
-    }
+    bool wrong = false;
+    for (std::size_t die = 0; die < k.lists.size(); ++die)
+      wrong = wrong || Faces(k.lists[die].control).count(w[k.results[die]].Text()) == 0;
+    wrongFaces += wrong;
     if (i % kRollsPerOpening == kRollsPerOpening - 1) {
       const bool byEsc = (i / kRollsPerOpening) % 2 == 0;
       failedWindows += !OpenAndClose(usage, ui::UsageWindowDefinition(), byEsc);

@@ -1,6 +1,6 @@
 // Support for the tests of the toolkit-free code (the frame core and the
-// dice), usable without Qt: the stored faces of a box, a recorder of message
-// boxes, and the fatal-error report described on one line for death tests.
+// dice), usable without Qt: the stored faces of a box, the generator's
+// values, and the fatal-error text as one line for death tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,43 +56,5 @@ inline std::string FatalTextPattern(const std::string& message, int code) {
   if (!message.empty()) text += "错误信息：" + message + "/";
   return text;
 }
-
-// Without a toolkit: every fatal-error report is written to stderr as one
-// line "[report text=...]", which ReportPattern matches.
-inline void DescribeFatalReports() {
-  frame::SetFatalReporter([](const frame::GbText& text) {
-    std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
-    std::fflush(stderr);
-  });
-}
-
-inline std::string ReportPattern(const std::string& message, int code) {
-  return "\\[report text=" + FatalTextPattern(message, code) + "\\]";
-}
-
-// What ShowMessageBox was asked to show (UTF-8), answered with OK.
-struct RecordedBox {
-  std::string text, title;
-  int style = 0;
-  friend bool operator==(const RecordedBox&, const RecordedBox&) = default;
-};
-inline void PrintTo(const RecordedBox& b, std::ostream* os) {
-  *os << "{" << b.title << ": " << OneLine(b.text) << ", style " << b.style << "}";
-}
-
-// Records the message boxes shown while it lives.
-class BoxRecorder {
- public:
-  BoxRecorder() {
-    frame::SetMessageBoxShower([this](const frame::GbText& text, int style, const frame::GbText& title) {
-      boxes.push_back({frame::Utf8(text), frame::Utf8(title), style});
-      return static_cast<int>(frame::kOkButton);
-    });
-  }
-  ~BoxRecorder() { frame::SetMessageBoxShower({}); }
-  BoxRecorder(const BoxRecorder&) = delete;
-  BoxRecorder& operator=(const BoxRecorder&) = delete;
-  std::vector<RecordedBox> boxes;
-};
 
 }  // namespace testutil

@@ -1,12 +1,13 @@
-// The main of the toolkit-free tests: no Qt, and fatal-error reports
-// described on stderr for the death tests.
+// The main of the toolkit-free tests: no Qt; the frame runs on a platform
+// that records what it is asked and describes fatal-error reports on stderr
+// for the death tests.
 #include <gtest/gtest.h>
 
-#include "engine_support.h"
+#include "fake_platform.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-  testutil::DescribeFatalReports();
+  testutil::FakePlatform platform;
   return RUN_ALL_TESTS();
 }

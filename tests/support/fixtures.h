@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/qt/shell.h"
 #include "dice/dice.h"
 #include "test_util.h"
 #include "ui/main/main_window.h"

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "fixtures.h"
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Before the tests are registered: naming some reads the windows'
+  // definitions, which read the built-in texts through the platform.
   frame::InitialiseToolkit();
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   testutil::FakeLauncher::Get().Install();
   const int status = RUN_ALL_TESTS();
   frame::ShutDown();

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "engine_support.h"
 
 namespace testutil {
@@ -25,13 +25,13 @@ namespace testutil {
 // The top-level widget of a live window, or null.
 inline frame::TopLevel* TopLevelOf(frame::Window& window) {
   auto* loaded = dynamic_cast<frame::LoadedWindow*>(&window);
-  return loaded != nullptr ? loaded->top : nullptr;
+  return loaded != nullptr ? frame::TopLevelOf(*loaded) : nullptr;
 }
 
 // The widget of a control of a live window, or null.
 inline QWidget* ControlWidget(frame::Window& window, std::string_view name) {
   auto* loaded = dynamic_cast<frame::LoadedWindow*>(&window);
-  frame::ControlBase* control = loaded != nullptr ? loaded->Find(name) : nullptr;
+  auto* control = loaded != nullptr ? dynamic_cast<frame::QtControl*>(loaded->Find(name)) : nullptr;
   return control != nullptr ? control->Widget() : nullptr;
 }
 

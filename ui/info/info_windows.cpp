@@ -10,9 +10,10 @@ using frame::ControlDef;
 using frame::ControlKind;
 using frame::Gb;
 using frame::Window;
+using namespace info_window;
 
 ControlDef TextBox(int width, int height, const char* resource) {
-  return ControlDef{.name = "编辑框1",
+  return ControlDef{.name = std::string(kTextBox),
                     .kind = ControlKind::EditBox,
                     .left = 0,
                     .top = 0,
@@ -24,8 +25,8 @@ ControlDef TextBox(int width, int height, const char* resource) {
 
 // The text box covers the window: its outer width less 5, its outer height.
 void FitTextBox(Window& w, const frame::EventArgs&) {
-  w["编辑框1"].SetWidth(w.Width() - 5);
-  w["编辑框1"].SetHeight(w.Height());
+  w[kTextBox].SetWidth(w.Width() - 5);
+  w[kTextBox].SetHeight(w.Height());
 }
 
 frame::WindowDef InfoWindow(const char* name, const char* title, int width, int height,
@@ -50,7 +51,7 @@ frame::WindowDef InfoWindow(const char* name, const char* title, int width, int 
 const frame::WindowDef& UsageWindowDefinition() {
   static const frame::WindowDef def = InfoWindow(
       "UsageWindow", "使用说明", 459, 381,
-      {ControlDef{.name = "超级链接框1",
+      {ControlDef{.name = std::string(kFeedbackLink),
                   .kind = ControlKind::HyperlinkBox,
                   .left = 288,
                   .top = 320,

@@ -1,5 +1,8 @@
 #include "ui/main/main_window.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/shell.h"
 #include "dice/dice.h"
 #include "ui/info/info_windows.h"
@@ -19,6 +22,7 @@ using frame::HAlign;
 using frame::Rgb;
 using frame::TextEffect;
 using frame::Window;
+using namespace main_window;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kPink{255, 128, 192};
@@ -26,9 +30,9 @@ constexpr Rgb kMagenta{255, 0, 255};
 
 Font Song(int height, int weight) { return Font{"宋体", height, weight}; }
 
-ControlDef Label(const char* name, int left, int top, int width, int height, const char* caption,
+ControlDef Label(std::string_view name, int left, int top, int width, int height, std::string_view caption,
                  std::optional<Font> font, Rgb colour, HAlign align) {
-  return ControlDef{.name = name,
+  return ControlDef{.name = std::string(name),
                     .kind = ControlKind::TransparentLabel,
                     .left = left,
                     .top = top,
@@ -42,18 +46,21 @@ ControlDef Label(const char* name, int left, int top, int width, int height, con
 
 // A kind marker: a check box to a screen reader, named by the kind's caption
 // beside it and checked while it shows "■".
-ControlDef Marker(const char* name, int left, int top, int width, int height, const char* caption) {
-  ControlDef marker = Label(name, left, top, width, height, "□", Song(-14, 400), kRed, HAlign::Centre);
-  marker.accessibility = {.role = AccessibleRole::CheckBox, .namedBy = caption, .checkedCaption = Gb("■")};
+ControlDef Marker(dice::DiceKind kind, int left, int top, int width, int height, std::string_view caption) {
+  ControlDef marker =
+      Label(dice::KindOf(kind)->marker, left, top, width, height, "□", Song(-14, 400), kRed, HAlign::Centre);
+  marker.accessibility = {
+      .role = AccessibleRole::CheckBox, .namedBy = std::string(caption), .checkedCaption = Gb("■")};
   return marker;
 }
 
-ControlDef KindCaption(const char* name, int left, int top, int width, int height, const char* caption) {
-  return Label(name, left, top, width, height, caption, Song(-12, 700), kPink, HAlign::Centre);
+// The caption beside a kind's marker.
+ControlDef KindCaption(std::string_view name, dice::DiceKind kind, int left, int top, int width, int height) {
+  return Label(name, left, top, width, height, dice::KindOf(kind)->caption, Song(-12, 700), kPink, HAlign::Centre);
 }
 
-ControlDef FaceListBox(const char* name, int left, int top, int width) {
-  return ControlDef{.name = name,
+ControlDef FaceListBox(std::string_view name, int left, int top, int width) {
+  return ControlDef{.name = std::string(name),
                     .kind = ControlKind::EditBox,
                     .left = left,
                     .top = top,
@@ -64,112 +71,104 @@ ControlDef FaceListBox(const char* name, int left, int top, int width) {
                     .accessibility = {.role = AccessibleRole::None}};
 }
 
-// The four markers and the kind each one chooses.
-struct MarkerKind {
-  const char* marker;
-  dice::DiceKind kind;
-};
-constexpr MarkerKind kMarkers[] = {
-    {"透明情趣骰子", dice::Intimate},
-    {"透明家务骰子", dice::Chores},
-    {"透明就餐游玩骰子", dice::Outing},
-    {"透明分歧吵架道歉骰子", dice::Quarrel},
-};
-
 std::vector<ControlDef> Controls() {
-  ControlDef forum = Label("透明标签6", 137, 244, 151, 47, "点击进入52dozo", Song(-12, 700), kRed,
+  ControlDef forum = Label(kForumLink, 137, 244, 151, 47, "点击进入52dozo", Song(-12, 700), kRed,
                            HAlign::Left);
   forum.cursor = Cursor::PointingHand;
   forum.accessibility.role = AccessibleRole::Link;
-  ControlDef blog = Label("透明标签3", 7, 257, 137, 23, "点击进入Mibbet博客", Song(-12, 700), kRed,
+  ControlDef blog = Label(kBlogLink, 7, 257, 137, 23, "点击进入Mibbet博客", Song(-12, 700), kRed,
                           HAlign::Centre);
   blog.cursor = Cursor::PointingHand;
   blog.accessibility.role = AccessibleRole::Link;
-  ControlDef roll = Label("透明按钮", 128, 120, 96, 40, "摇骰子", Song(-24, 700), kRed, HAlign::Centre);
+  ControlDef roll = Label(kRollButton, 128, 120, 96, 40, "摇骰子", Song(-24, 700), kRed, HAlign::Centre);
   roll.effect = TextEffect::Shadow;
   roll.accessibility.role = AccessibleRole::PushButton;
   return {
       forum,
-      Label("透明标签5", -4, 280, 368, 20, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了",
+      Label(kHint, -4, 280, 368, 20, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了",
             std::nullopt, kMagenta, HAlign::Centre),
       blog,
       roll,
-      Label("透明显示3", 72, 55, 215, 39, "", Song(-16, 700), kRed, HAlign::Centre),
-      Label("透明显示2", 182, 60, 122, 32, "", Song(-16, 700), kRed, HAlign::Centre),
-      Label("透明显示1", 112, 62, 64, 28, "", Song(-16, 700), kRed, HAlign::Left),
-      KindCaption("透明标签4", 266, 8, 104, 24, "分歧吵架道歉骰子"),
-      Marker("透明分歧吵架道歉骰子", 250, 8, 16, 24, "透明标签4"),
-      KindCaption("透明标签2", 166, 8, 87, 24, "就餐游玩骰子"),
-      Marker("透明就餐游玩骰子", 153, 9, 19, 22, "透明标签2"),
-      KindCaption("透明", 99, 12, 51, 16, "家务骰子"),
-      Marker("透明家务骰子", 82, 12, 16, 16, "透明"),
-      KindCaption("透明标签1", 24, 12, 52, 16, "情趣骰子"),
-      Marker("透明情趣骰子", -2, 6, 31, 29, "透明标签1"),
-      FaceListBox("编辑框5", 272, 96, 0),
-      ControlDef{.name = "图片框1",
+      Label(kOneDieResult, 72, 55, 215, 39, "", Song(-16, 700), kRed, HAlign::Centre),
+      Label(kBodyPartResult, 182, 60, 122, 32, "", Song(-16, 700), kRed, HAlign::Centre),
+      Label(kActionResult, 112, 62, 64, 28, "", Song(-16, 700), kRed, HAlign::Left),
+      KindCaption(kQuarrelCaption, dice::Quarrel, 266, 8, 104, 24),
+      Marker(dice::Quarrel, 250, 8, 16, 24, kQuarrelCaption),
+      KindCaption(kOutingCaption, dice::Outing, 166, 8, 87, 24),
+      Marker(dice::Outing, 153, 9, 19, 22, kOutingCaption),
+      KindCaption(kChoresCaption, dice::Chores, 99, 12, 51, 16),
+      Marker(dice::Chores, 82, 12, 16, 16, kChoresCaption),
+      KindCaption(kIntimateCaption, dice::Intimate, 24, 12, 52, 16),
+      Marker(dice::Intimate, -2, 6, 31, 29, kIntimateCaption),
+      FaceListBox(kQuarrelList, 272, 96, 0),
+      ControlDef{.name = std::string(kLogo),
                  .kind = ControlKind::PictureBox,
                  .left = 264,
                  .top = 245,
                  .width = 96,
                  .height = 36,
                  .picture = ":/pictures/logo.jpg"},
-      FaceListBox("编辑框4", 224, 96, 0),
-      FaceListBox("编辑框3", 312, 72, 8),
-      FaceListBox("编辑框2", 16, 72, 16),
-      FaceListBox("编辑框1", -8, 168, 8),
+      FaceListBox(kChoresList, 224, 96, 0),
+      FaceListBox(kOutingList, 312, 72, 8),
+      FaceListBox(kBodyPartList, 16, 72, 16),
+      FaceListBox(kActionList, -8, 168, 8),
   };
 }
 
+// A menu item whose caption is its name.
+frame::MenuItemDef Item(std::string_view name) { return {std::string(name), Gb(name), {}}; }
+
 std::vector<frame::MenuItemDef> Menu() {
   return {
-      {"菜单", Gb("菜单"), {{"关于", Gb("关于"), {}}, {"分隔线", "-", {}}, {"退出", Gb("退出"), {}}}},
-      {"程序说明", Gb("程序说明"), {{"更新说明", Gb("更新说明"), {}}, {"使用说明", Gb("使用说明"), {}}}},
+      {"菜单", Gb("菜单"), {Item(kAboutItem), {"分隔线", "-", {}}, Item(kExitItem)}},
+      {"程序说明", Gb("程序说明"), {Item(kNotesItem), Item(kUsageItem)}},
   };
 }
 
 void Created(Window& w, const frame::EventArgs&) {
   dice::SeedGenerator();
-  w["透明显示3"].SetVisible(false);
+  w[kOneDieResult].SetVisible(false);
 }
 
 std::vector<frame::HandlerEntry> Handlers() {
   std::vector<frame::HandlerEntry> table = {
       {"", Event::Created, Created},
-      {"透明按钮", Event::LeftPressed,
+      {std::string(kRollButton), Event::LeftPressed,
        [](Window& w, const frame::EventArgs&) {
-         w["透明按钮"].SetFontSize(12);
+         w[kRollButton].SetFontSize(12);
          dice::RollDice(w);
        }},
-      {"透明按钮", Event::LeftReleased,
-       [](Window& w, const frame::EventArgs&) { w["透明按钮"].SetFontSize(14); }},
-      {"透明标签3", Event::LeftPressed,
+      {std::string(kRollButton), Event::LeftReleased,
+       [](Window& w, const frame::EventArgs&) { w[kRollButton].SetFontSize(14); }},
+      {std::string(kBlogLink), Event::LeftPressed,
        [](Window&, const frame::EventArgs&) { frame::shell::OpenAddress(kBlogHost); }},
-      {"透明标签6", Event::LeftPressed,
+      {std::string(kForumLink), Event::LeftPressed,
        [](Window&, const frame::EventArgs&) { frame::shell::OpenAddress(kForumHost); }},
-      {"关于", Event::Selected,
+      {std::string(kAboutItem), Event::Selected,
        [](Window&, const frame::EventArgs&) {
          frame::ShowMessageBox(AboutText(), frame::kOk, Gb("注意"));
        }},
-      {"退出", Event::Selected, [](Window& w, const frame::EventArgs&) { frame::RequestDestroy(w); }},
-      {"更新说明", Event::Selected,
+      {std::string(kExitItem), Event::Selected,
+       [](Window& w, const frame::EventArgs&) { frame::RequestDestroy(w); }},
+      {std::string(kNotesItem), Event::Selected,
        [](Window& w, const frame::EventArgs&) { frame::LoadWindow(NotesWindowDefinition(), &w, true); }},
-      {"使用说明", Event::Selected,
+      {std::string(kUsageItem), Event::Selected,
        [](Window& w, const frame::EventArgs&) { frame::LoadWindow(UsageWindowDefinition(), &w, true); }},
   };
-  for (const MarkerKind& m : kMarkers) {
-    const int kind = m.kind;
-    table.push_back({m.marker, Event::LeftPressed,
-                     [kind](Window& w, const frame::EventArgs&) { SelectKind(w, kind); }});
-  }
+  for (const dice::Kind& kind : dice::Kinds())
+    table.push_back({std::string(kind.marker), Event::LeftPressed,
+                     [value = kind.value](Window& w, const frame::EventArgs&) { SelectKind(w, value); }});
   return table;
 }
 
 // The keyboard for players without a mouse: the digits 1 to 4 press the
-// markers in kind order, Space presses and releases the roll button.
+// markers of the kinds with those values, Space presses and releases the
+// roll button.
 std::vector<frame::KeyBinding> Keys() {
   std::vector<frame::KeyBinding> keys;
-  for (const MarkerKind& m : kMarkers) keys.push_back({static_cast<char>('0' + m.kind), m.marker});
-  keys.push_back({' ', "透明按钮"});
+  for (const dice::Kind& kind : dice::Kinds())
+    keys.push_back({static_cast<char>('0' + kind.value), std::string(kind.marker)});
+  keys.push_back({' ', std::string(kRollButton)});
   return keys;
 }
 
@@ -187,11 +186,12 @@ frame::GbText AboutText() {
 }
 
 void SelectKind(Window& w, int kind) {
-  for (const MarkerKind& m : kMarkers) w[m.marker].SetText(Gb(m.kind == kind ? "■" : "□"));
-  const bool intimate = kind == dice::Intimate;
-  w["透明显示1"].SetVisible(intimate);
-  w["透明显示2"].SetVisible(intimate);
-  w["透明显示3"].SetVisible(!intimate);
+  for (const dice::Kind& k : dice::Kinds()) w[k.marker].SetText(Gb(k.value == kind ? "■" : "□"));
+  // The chosen kind's result labels show, the others do not.
+  const dice::Kind* chosen = dice::KindOf(kind);
+  for (std::string_view result : kResults)
+    w[result].SetVisible(chosen != nullptr &&
+                         std::find(chosen->results.begin(), chosen->results.end(), result) != chosen->results.end());
   dice::diceKind = kind;
 }
 

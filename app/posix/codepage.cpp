@@ -1,3 +1,4 @@
+// The code-page conversions through the C library's iconv.
 #include "app/codepage.h"
 
 #include <iconv.h>
@@ -61,11 +62,9 @@ std::string Utf8(std::string_view gb) {
     out.append("\xEF\xBF\xBD");
     // A lead byte takes its trail byte with it unless the trail is plain ASCII,
     // so that a broken pair never swallows a following line break.
-    unsigned char lead = static_cast<unsigned char>(rest[0]);
-    if (lead >= 0x81 && rest.size() > 1 && static_cast<unsigned char>(rest[1]) >= 0x40 &&
-        rest[1] != 0x7F && static_cast<unsigned char>(rest[1]) >= 0x80)
-      return size_t{2};
-    return size_t{1};
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const bool trailFollows = rest.size() > 1 && static_cast<unsigned char>(rest[1]) >= 0x80;
+    return lead >= 0x81 && trailFollows ? size_t{2} : size_t{1};
   });
 }
 

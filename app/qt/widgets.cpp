@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "app/qt/widgets.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,16 +11,19 @@
 
 #include <cmath>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
 #include "app/shell.h"
 
 namespace frame {
 
+int KeysOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
+         (m & Qt::AltModifier ? kAlt : 0);
+}
+
 EventArgs MouseArguments(QPoint local, Qt::KeyboardModifiers m) {
-  return EventArgs{static_cast<std::uint16_t>(local.x()), static_cast<std::uint16_t>(local.y()),
-                   (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
-                       (m & Qt::AltModifier ? kAlt : 0)};
+  return MouseArguments(local.x(), local.y(), KeysOf(m));
 }
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -87,12 +90,20 @@ int Flags(HAlign h, VAlign v) {
 
 }  // namespace
 
+// ---- PressableWidget ----
+
+void PressableWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  if (LoadedWindow* w = LoadedOf(this); w != nullptr && w->Alive())
+    Raise(*w, objectName().toStdString(), Event::LeftPressed,
+          MouseArguments(e->position().toPoint(), e->modifiers()));
+}
+
 // ---- LabelWidget ----
 
 LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
-    : QWidget(parent), def_(def), font_(ToQFont(def.font)) {
-  points_ = def.font ? static_cast<int>(std::lround(std::abs(def.font->height) * 72.0 / 96.0))
-                     : font_.pointSize();
+    : PressableWidget(parent), def_(def), font_(ToQFont(def.font)) {
+  points_ = def.font ? PointsOfHeight(def.font->height) : font_.pointSize();
   if (def.cursor == Cursor::PointingHand) setCursor(Qt::PointingHandCursor);
   SetCaption(def.text);
 }
@@ -105,8 +116,7 @@ void LabelWidget::SetCaption(const GbText& caption) {
 void LabelWidget::SetPointSize(int points) {
   points_ = points;
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
-  font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi / 72.0))));
+  font_.setPixelSize(PixelsOfPoints(points, screen != nullptr ? screen->logicalDotsPerInchY() : 96.0));
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
@@ -152,17 +162,10 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   }
 }
 
-void LabelWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) RaiseControlEvent(this, Event::LeftPressed, MouseArguments(e->position().toPoint(), e->modifiers()));
-}
-
-// The second press of a double click raises nothing.
-void LabelWidget::mouseDoubleClickEvent(QMouseEvent*) {}
-
 // ---- PictureWidget ----
 
 PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def)
-    : QWidget(parent), picture_(def.picture) {
+    : PressableWidget(parent), picture_(def.picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -171,10 +174,6 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), palette().color(QPalette::Button));
   const QPixmap& picture = scaled_.For(picture_, size(), devicePixelRatioF());
   if (!picture.isNull()) p.drawPixmap(0, 0, picture);
-}
-
-void PictureWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) RaiseControlEvent(this, Event::LeftPressed, MouseArguments(e->position().toPoint(), e->modifiers()));
 }
 
 // ---- HyperlinkWidget ----
@@ -220,8 +219,6 @@ void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
     self->repaint();
   });
 }
-
-void HyperlinkWidget::mouseDoubleClickEvent(QMouseEvent*) {}
 
 // ---- EditWidget ----
 

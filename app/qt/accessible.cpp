@@ -8,23 +8,13 @@
 
 #include <utility>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {
 
-// The control of a live window behind `widget`, or null (a widget still being
-// built, or going with its window).
-ControlBase* ControlOf(const QWidget* widget) {
-  if (widget == nullptr) return nullptr;
-  auto* top = dynamic_cast<TopLevel*>(widget->window());
-  return top != nullptr ? top->Loaded().Find(widget->objectName().toStdString()) : nullptr;
-}
-
-ControlBase* Sibling(const ControlBase& control, const std::string& name) {
-  auto* top = control.Widget() != nullptr ? dynamic_cast<TopLevel*>(control.Widget()->window())
-                                          : nullptr;
-  return top != nullptr ? top->Loaded().Find(name) : nullptr;
+QtControl* Sibling(const QtControl& control, const std::string& name) {
+  return ControlNamed(control.Widget(), name);
 }
 
 // The role a definition gives; ByKind is left only for an edit box and a
@@ -55,7 +45,7 @@ QString WithoutMnemonic(const QString& caption) {
 }
 
 // The caption a control shows, as read; empty for a kind without one.
-QString CaptionOf(const ControlBase* control) {
+QString CaptionOf(const QtControl* control) {
   if (control == nullptr) return {};
   switch (control->Definition().kind) {
     case ControlKind::TransparentLabel:
@@ -70,12 +60,12 @@ QString CaptionOf(const ControlBase* control) {
 }
 
 // The name: a check box's the caption beside it, any other control's its own caption.
-QString NameOf(const ControlBase& control) {
+QString NameOf(const QtControl& control) {
   const std::string& namedBy = control.Definition().accessibility.namedBy;
   return CaptionOf(namedBy.empty() ? &control : Sibling(control, namedBy));
 }
 
-bool Checked(const ControlBase& control, const GbText& caption) {
+bool Checked(const QtControl& control, const GbText& caption) {
   return RoleOf(control.Definition()) == AccessibleRole::CheckBox &&
          caption == control.Definition().accessibility.checkedCaption;
 }
@@ -87,7 +77,7 @@ class ControlAccessible : public QAccessibleWidget {
   explicit ControlAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
 
   QAccessible::Role role() const override {
-    const ControlBase* c = ControlOf(widget());
+    const QtControl* c = ControlOf(widget());
     if (c == nullptr) return QAccessibleWidget::role();
     switch (RoleOf(c->Definition())) {
       case AccessibleRole::Label:
@@ -108,14 +98,14 @@ class ControlAccessible : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text t) const override {
-    const ControlBase* c = ControlOf(widget());
+    const QtControl* c = ControlOf(widget());
     if (t != QAccessible::Name || c == nullptr) return QAccessibleWidget::text(t);
     return NameOf(*c);
   }
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    const ControlBase* c = ControlOf(widget());
+    const QtControl* c = ControlOf(widget());
     if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::CheckBox) {
       s.checkable = true;
       s.checked = Checked(*c, c->Text());
@@ -127,10 +117,10 @@ class ControlAccessible : public QAccessibleWidget {
   QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
       QAccessible::Relation match) const override {
     auto list = QAccessibleWidget::relations(match);
-    const ControlBase* c = ControlOf(widget());
+    const QtControl* c = ControlOf(widget());
     if (c == nullptr || !(match & QAccessible::Label)) return list;
     const std::string& namedBy = c->Definition().accessibility.namedBy;
-    if (const ControlBase* label = namedBy.empty() ? nullptr : Sibling(*c, namedBy))
+    if (const QtControl* label = namedBy.empty() ? nullptr : Sibling(*c, namedBy))
       if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label->Widget()))
         list.append({iface, QAccessible::Label});
     return list;
@@ -162,7 +152,7 @@ class ClientAccessible : public QAccessibleWidget {
     for (QObject* o : widget()->children()) {
       auto* w = qobject_cast<QWidget*>(o);
       if (w == nullptr || w->isWindow()) continue;
-      const ControlBase* c = ControlOf(w);
+      const QtControl* c = ControlOf(w);
       if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::None) continue;
       shown.append(w);
     }
@@ -204,7 +194,7 @@ void InstallAccessibility() {
   (void)installed;
 }
 
-void CaptionChanged(const ControlBase& control, const GbText& before) {
+void CaptionChanged(const QtControl& control, const GbText& before) {
   QWidget* widget = control.Widget();
   if (widget == nullptr) return;
   const GbText now = control.Text();
@@ -219,11 +209,11 @@ void CaptionChanged(const ControlBase& control, const GbText& before) {
     Send(event);
   }
   // The controls this one names.
-  auto* top = dynamic_cast<TopLevel*>(widget->window());
-  if (top == nullptr) return;
-  for (const auto& other : top->Loaded().controls)
-    if (other->Definition().accessibility.namedBy == control.Definition().name && other->Widget())
-      NameChanged(other->Widget());
+  const LoadedWindow* w = LoadedOf(widget);
+  if (w == nullptr) return;
+  for (const auto& other : w->Controls())
+    if (other->Definition().accessibility.namedBy == control.Definition().name)
+      if (QWidget* named = static_cast<const QtControl&>(*other).Widget()) NameChanged(named);
 }
 
 }  // namespace frame

@@ -9,10 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
 
 // The resources (resources/resources.qrc) are compiled into this static
 // library; naming their initialiser here links it into every program that
@@ -22,64 +23,81 @@ static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 namespace frame {
 namespace {
 
-// What the platform layer said before a fatal message: the plugin it could
-// not load, and whether a display server could not be reached.
-struct PlatformNotes {
-  QString plugin;
-  bool displayUnreachable = false;
+// Whether a message is in `category` or one below it ("qt.qpa" takes in
+// "qt.qpa.xcb").
+bool In(const QMessageLogContext& context, std::string_view category) {
+  if (context.category == nullptr) return false;
+  const std::string_view c = context.category;
+  return c.substr(0, category.size()) == category && (c.size() == category.size() || c[category.size()] == '.');
+}
+
+struct Message {
+  QtMsgType type;
+  bool platformNote;  // the platform layer's (qt.qpa): not for users
+  bool pluginNote;    // the plugin loader's (qt.qpa.plugin)
+  QString text;
 };
-PlatformNotes& Notes() {
-  static PlatformNotes notes;
-  return notes;
+
+// What Qt says while its platform starts (while the QApplication is being
+// made) is held back: if the platform cannot start, the notes say why in
+// place of Qt's fatal message; once it has started, they go out as any
+// other message does.
+struct StartUp {
+  bool starting = false;
+  std::vector<Message> held;
+};
+StartUp& Starting() {
+  static StartUp startUp;
+  return startUp;
+}
+
+void Show(const Message& m) {
+  if (m.type != QtDebugMsg && m.type != QtInfoMsg && !m.platformNote)
+    std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
 }
 
 // The fatal message's list of the platform plugins there are.
-QString AvailablePlugins(const QString& message) {
+QString AvailablePlugins(const QString& fatal) {
   const QString marker = QStringLiteral("Available platform plugins are:");
-  const qsizetype at = message.indexOf(marker);
+  const qsizetype at = fatal.indexOf(marker);
   if (at < 0) return {};
-  QString list = message.mid(at + marker.size()).trimmed();
+  QString list = fatal.mid(at + marker.size()).trimmed();
   if (list.endsWith(QLatin1Char('.'))) list.chop(1);
   return list.simplified();
 }
 
-// Qt's own messages ("could not connect to display") end in abort(); this
-// turns a fatal one into one or two clear lines and a plain non-zero exit.
-void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtFatalMsg) {
-    // The platform layer's notes (a display it could not reach before the
-    // fatal message, what the offscreen platform cannot do) are not for
-    // users; what they say goes into the fatal message's place.
-    const bool unreachable = message.contains(QLatin1String("could not connect to display")) ||
-                             message.contains(QLatin1String("Failed to create wl_display"));
-    const bool platformNote = unreachable || (context.category != nullptr &&
-                                              std::string_view(context.category).rfind("qt.qpa", 0) == 0);
-    if (platformNote) {
-      if (unreachable) Notes().displayUnreachable = true;
-      const qsizetype open = message.indexOf(QLatin1String("platform plugin \""));
-      if (open >= 0) {
-        const qsizetype from = open + 17;
-        const qsizetype to = message.indexOf(QLatin1Char('"'), from);
-        if (to > from) Notes().plugin = message.mid(from, to - from);
-      }
-    }
-    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
-      std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    return;
-  }
-  const bool platform = message.contains(QLatin1String("platform plugin"));
-  if (Notes().displayUnreachable || (!platform && message.contains(QLatin1String("display")))) {
+// Why the platform could not start, in one or two lines. The plugin loader
+// names the plugin it tried last in quotes: in a warning when there is no
+// such plugin, in information when it was found but could not start, which
+// is when it could not reach its display.
+void SayWhyThePlatformDidNotStart(const QString& fatal) {
+  const Message* tried = nullptr;
+  for (const Message& m : Starting().held)
+    if (m.pluginNote) tried = &m;
+  if (tried == nullptr) {
+    std::fprintf(stderr, "dorvessa: %s\n", fatal.toLocal8Bit().constData());
+  } else if (tried->type == QtInfoMsg) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display could be reached\n");
-  } else if (platform) {
-    const QString name = Notes().plugin.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : Notes().plugin;
+  } else {
     std::fprintf(stderr, "dorvessa: cannot open a window: the platform plugin \"%s\" could not be loaded\n",
-                 name.toLocal8Bit().constData());
-    const QString available = AvailablePlugins(message);
+                 tried->text.section(QLatin1Char('"'), 1, 1).toLocal8Bit().constData());
+    const QString available = AvailablePlugins(fatal);
     std::fprintf(stderr, "dorvessa: the platform plugins there are: %s\n",
                  available.isEmpty() ? "none" : available.toLocal8Bit().constData());
-  } else {
-    std::fprintf(stderr, "dorvessa: %s\n", message.toLocal8Bit().constData());
   }
+}
+
+// Qt's own messages: a fatal one would end in abort(); it becomes one or two
+// clear lines and a plain non-zero exit.
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const Message m{type, In(context, "qt.qpa"), In(context, "qt.qpa.plugin"), text};
+  if (type != QtFatalMsg) {
+    if (Starting().starting) Starting().held.push_back(m);
+    else Show(m);
+    return;
+  }
+  if (Starting().starting) SayWhyThePlatformDidNotStart(text);
+  else std::fprintf(stderr, "dorvessa: %s\n", text.toLocal8Bit().constData());
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -137,21 +155,23 @@ int Run(int argc, char** argv, const WindowDef& start) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
     return 1;
   }
+  Starting().starting = true;
   QApplication app(argc, argv);
+  Starting().starting = false;
+  for (const Message& m : Starting().held) Show(m);
+  Starting().held.clear();
   InitialiseToolkit();
-  if (!LoadWindow(start, nullptr, false)) FatalError(Gb("无法创建启动窗口"), 0);
-  State().mainLoopStarted = true;
-  if (State().live.empty()) return 0;
-  const int status = app.exec();
+  const int status = RunStartWindow(start);
   ShutDown();
   return status;
 }
 
+namespace {
+std::unique_ptr<QtPlatform> platform;
+}  // namespace
+
 void InitialiseToolkit() {
-  FrameState& s = State();
   EnsureResources();
-  SetMessageBoxShower(ShowBox);
-  SetFatalReporter(ReportFatal);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFonts();
   InstallAccessibility();
@@ -166,25 +186,14 @@ void InitialiseToolkit() {
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
-  if (s.dispatcher == nullptr) s.dispatcher = MakeDispatcher();
-  if (s.hiddenOwner == nullptr) {
-    s.hiddenOwner = new QWidget;
-    s.hiddenOwner->winId();  // a native window that is never shown
-  }
-  s.dead = false;
+  if (platform == nullptr) platform = std::make_unique<QtPlatform>();
+  SetPlatform(platform.get());
 }
 
 void ShutDown() {
-  FrameState& s = State();
-  for (const auto& w : std::vector(s.live)) DestroyNow(w);
-  s.live.clear();
-  s.mainLoopStarted = false;
-  delete s.hiddenOwner;
-  s.hiddenOwner = nullptr;
-  delete s.dispatcher;
-  s.dispatcher = nullptr;
-  SetMessageBoxShower({});
-  SetFatalReporter({});
+  DestroyAllWindows();
+  SetPlatform(nullptr);
+  platform.reset();
 }
 
 }  // namespace frame

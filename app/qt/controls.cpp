@@ -1,19 +1,21 @@
 // The controls of a live window, one class per kind, over the widgets of
-// widgets.h. Handlers reach them by name through Window::operator[].
+// widgets.h. Handlers reach them by name through Window::operator[]; a
+// property a kind lacks is ControlBase's fatal error.
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "app/frame_internal.h"
+#include "app/qt/frame_qt.h"
+#include "app/qt/widgets.h"
 
 namespace frame {
 namespace {
 
 // A transparent label: its caption and the size of its font.
-class LabelControl final : public ControlBase {
+class LabelControl final : public QtControl {
  public:
   LabelControl(const std::string& window, const ControlDef& def, LabelWidget* widget)
-      : ControlBase(window, def, widget), label_(widget) {}
+      : QtControl(window, def, widget), label_(widget) {}
 
   GbText Text() const override { return label_ ? label_->Caption() : GbText(); }
   void SetText(const GbText& text) override {
@@ -35,10 +37,10 @@ class LabelControl final : public ControlBase {
 };
 
 // A multi-line edit box: its content.
-class EditControl final : public ControlBase {
+class EditControl final : public QtControl {
  public:
   EditControl(const std::string& window, const ControlDef& def, EditWidget* widget)
-      : ControlBase(window, def, widget), edit_(widget) {}
+      : QtControl(window, def, widget), edit_(widget) {}
 
   GbText Text() const override { return edit_ ? edit_->Content() : GbText(); }
   void SetText(const GbText& text) override {
@@ -50,16 +52,16 @@ class EditControl final : public ControlBase {
 };
 
 // A picture box: no text and no font.
-class PictureControl final : public ControlBase {
+class PictureControl final : public QtControl {
  public:
-  using ControlBase::ControlBase;
+  using QtControl::QtControl;
 };
 
 // A hyperlink box: its caption.
-class HyperlinkControl final : public ControlBase {
+class HyperlinkControl final : public QtControl {
  public:
   HyperlinkControl(const std::string& window, const ControlDef& def, HyperlinkWidget* widget)
-      : ControlBase(window, def, widget), link_(widget), caption_(def.text) {}
+      : QtControl(window, def, widget), link_(widget), caption_(def.text) {}
 
   GbText Text() const override { return caption_; }
   void SetText(const GbText& text) override {
@@ -77,8 +79,8 @@ class HyperlinkControl final : public ControlBase {
 
 }  // namespace
 
-std::unique_ptr<ControlBase> MakeControl(const std::string& window, const ControlDef& def,
-                                         QWidget* client) {
+std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlDef& def,
+                                       QWidget* client) {
   switch (def.kind) {
     case ControlKind::TransparentLabel:
       return std::make_unique<LabelControl>(window, def, new LabelWidget(client, def));
@@ -92,36 +94,41 @@ std::unique_ptr<ControlBase> MakeControl(const std::string& window, const Contro
   FatalError(Gb("窗口 " + window + " 的控件 " + def.name + " 的种类未知"), 0);
 }
 
-// ---- What every kind has ----
-
-void ControlBase::Lacks(const char* property) const {
-  FatalError(Gb("窗口 " + windowName_ + " 的控件 " + def_.name + " 没有属性 " + property), 0);
+QtControl* ControlNamed(const QWidget* widget, std::string_view name) {
+  const LoadedWindow* w = LoadedOf(widget);
+  return w != nullptr ? static_cast<QtControl*>(w->Find(name)) : nullptr;
 }
 
-void ControlBase::ShowNow(const QRect& area) const {
+QtControl* ControlOf(const QWidget* widget) {
+  return widget != nullptr ? ControlNamed(widget, widget->objectName().toStdString()) : nullptr;
+}
+
+// ---- What every kind has ----
+
+void QtControl::ShowNow(const QRect& area) const {
   QWidget* parent = widget_ ? widget_->parentWidget() : nullptr;
   if (parent != nullptr && parent->isVisible()) parent->repaint(area);
 }
 
-bool ControlBase::Visible() const { return widget_ && !widget_->isHidden(); }
+bool QtControl::Visible() const { return widget_ && !widget_->isHidden(); }
 
-void ControlBase::SetVisible(bool visible) {
+void QtControl::SetVisible(bool visible) {
   if (!widget_) return;
   widget_->setVisible(visible);
   ShowNow(widget_->geometry());
 }
 
-int ControlBase::Width() const { return widget_ ? widget_->width() : 0; }
-int ControlBase::Height() const { return widget_ ? widget_->height() : 0; }
+int QtControl::Width() const { return widget_ ? widget_->width() : 0; }
+int QtControl::Height() const { return widget_ ? widget_->height() : 0; }
 
-void ControlBase::SetWidth(int width) {
+void QtControl::SetWidth(int width) {
   if (!widget_) return;
   const QRect before = widget_->geometry();
   widget_->resize(std::max(0, width), widget_->height());
   ShowNow(before.united(widget_->geometry()));
 }
 
-void ControlBase::SetHeight(int height) {
+void QtControl::SetHeight(int height) {
   if (!widget_) return;
   const QRect before = widget_->geometry();
   widget_->resize(widget_->width(), std::max(0, height));

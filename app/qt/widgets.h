@@ -1,4 +1,4 @@
-// The Qt widgets the frame builds windows from. Internal to app/ and tests.
+// The Qt widgets the frame builds windows from. Internal to app/qt/ and the tests.
 #pragma once
 
 #include <QColor>
@@ -30,8 +30,10 @@ struct FrameMetrics {
   }
 };
 
-// Mouse arguments: the pointer from the control's top-left corner (each an
-// unsigned 16-bit value) and the key state of Ctrl, Shift and Alt.
+// The key state (KeyState) of Ctrl, Shift and Alt among `modifiers`.
+int KeysOf(Qt::KeyboardModifiers modifiers);
+// Mouse arguments: the pointer from the control's top-left corner and the
+// key state of Ctrl, Shift and Alt.
 EventArgs MouseArguments(QPoint local, Qt::KeyboardModifiers modifiers);
 QColor ToQColor(Rgb c);
 QString ToQString(const GbText& text);
@@ -58,8 +60,19 @@ class StretchedPicture {
   bool done_ = false;
 };
 
+// A control that raises left button pressed on a press of that button; the
+// second press of a double click raises nothing.
+class PressableWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
+};
+
 // A label that draws only its caption over whatever lies beneath.
-class LabelWidget : public QWidget {
+class LabelWidget : public PressableWidget {
  public:
   LabelWidget(QWidget* parent, const ControlDef& def);
   const GbText& Caption() const { return caption_; }
@@ -70,8 +83,6 @@ class LabelWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   const ControlDef& def_;
@@ -82,13 +93,12 @@ class LabelWidget : public QWidget {
 };
 
 // An opaque box that draws a stored picture stretched to its size.
-class PictureWidget : public QWidget {
+class PictureWidget : public PressableWidget {
  public:
   PictureWidget(QWidget* parent, const ControlDef& def);
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   std::string picture_;
@@ -111,7 +121,7 @@ class HyperlinkWidget : public QWidget {
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
 
  private:
   const ControlDef& def_;
@@ -150,8 +160,8 @@ class LoadedWindow;
 // A top-level window of the program.
 class TopLevel : public QWidget {
  public:
-  TopLevel(LoadedWindow& loaded, QWidget* owner);
-  LoadedWindow& Loaded() { return loaded_; }
+  TopLevel(LoadedWindow& loaded, QWidget* owner) : QWidget(owner), loaded_(loaded) {}
+  LoadedWindow& Loaded() const { return loaded_; }
   ClientArea* Client() const { return client_; }
   QMenuBar* MenuBar() const { return menuBar_; }
   void SetClient(ClientArea* client) { client_ = client; }

@@ -1,0 +1,148 @@
+// What the frame tells the desktop about its windows and boxes beyond what
+// the toolkit says: which window a window belongs to, where a window goes
+// once the window manager has framed it, how wide a message box must be for
+// its title, and bringing a blocked modal window back.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "app/qt/frame_qt.h"
+#include "app/qt/x11.h"
+
+namespace frame {
+namespace {
+
+// Centres a message box on the screen: when it is first shown, by the
+// program's own frame metrics; once the window manager has framed it, by
+// that frame.
+class BoxPlacer : public QObject {
+ public:
+  explicit BoxPlacer(QWidget* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == box_ && e->type() == QEvent::Show) {
+      Centre(QMargins(FrameMetrics::kBorder, FrameMetrics::kBorder + FrameMetrics::kCaption,
+                      FrameMetrics::kBorder, FrameMetrics::kBorder));
+    } else if (watched != box_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move ||
+                                   e->type() == x11::FrameChanged())) {
+      TryFramed();
+    }
+    return false;
+  }
+
+ private:
+  void TryFramed() {
+    if (framed_) return;
+    const QMargins frame = box_->windowHandle()->frameMargins();
+    if (frame.isNull()) return;
+    framed_ = true;
+    Centre(frame);
+  }
+
+  void Centre(const QMargins& frame) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize client = box_->size();
+    const Point outer = Centred(client.width() + frame.left() + frame.right(),
+                                client.height() + frame.top() + frame.bottom(), screen.width(), screen.height());
+    const QPoint place(outer.x + frame.left(), outer.y + frame.top());
+    if (box_->geometry().topLeft() != place) box_->setGeometry(QRect(place, client));
+  }
+
+  QWidget* box_;
+  bool framed_ = false;
+};
+
+}  // namespace
+
+QWindow* PlacementParent() {
+  QWidget* active = QApplication::activeWindow();
+  const auto& live = LiveWindows();
+  for (const auto& w : live)
+    if (TopLevel* top = TopLevelOf(*w); top != nullptr && top == active) return top->windowHandle();
+  for (auto it = live.rbegin(); it != live.rend(); ++it)
+    if (TopLevel* top = TopLevelOf(**it); top != nullptr && top->isVisible()) return top->windowHandle();
+  return nullptr;
+}
+
+void PlaceInRealFrame(TopLevel* top) {
+  if (top->PlacedInFrame() || !x11::Running()) return;
+  QWindow* native = top->windowHandle();
+  if (native == nullptr) return;
+  // The decoration the window manager put round the window (from its
+  // _NET_FRAME_EXTENTS); none without a window manager, where the window
+  // keeps the place worked out from the fixed frame metrics.
+  const QMargins frame = native->frameMargins();
+  if (frame.isNull()) return;
+  top->SetPlacedInFrame();
+  // A window the user or the window manager has moved already stays.
+  if (top->geometry().topLeft() != top->InitialPlace()) return;
+  const QSize client = top->size();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const Point outer = StartPosition(top->Loaded().Definition(), client.width() + frame.left() + frame.right(),
+                                    client.height() + frame.top() + frame.bottom(), screen.width(), screen.height());
+  const QPoint place(outer.x + frame.left(), outer.y + frame.top());
+  if (top->geometry().topLeft() != place) top->setGeometry(QRect(place, client));
+}
+
+int CaptionWidth(const QString& title) {
+  // The caption font is the window manager's own; the GUI font in bold
+  // stands for it. A caption centres its title between the buttons, which
+  // take about the same room on either side: the icon and the window
+  // menu on one, minimise, maximise and close on the other (a window
+  // manager may offer the first two even to a window that asks for none),
+  // each about a line high.
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int button = metrics.height() + 4;
+  return metrics.horizontalAdvance(title) + 2 * (3 * button + metrics.height() / 2);
+}
+
+void FitTitle(QMessageBox& box) {
+  // The box sizes itself from its layout: a spacer across the layout
+  // makes it at least that wide.
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  const QMargins m = grid->contentsMargins();
+  const int wanted = CaptionWidth(box.windowTitle()) - m.left() - m.right();
+  grid->addItem(new QSpacerItem(std::max(0, wanted), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
+void BelongToProgram(QWidget* box) {
+  box->winId();
+  if (QWindow* parent = PlacementParent()) box->windowHandle()->setTransientParent(parent);
+  if (!x11::Running()) return;
+  auto* placer = new BoxPlacer(box);
+  box->installEventFilter(placer);
+  box->windowHandle()->installEventFilter(placer);
+}
+
+void BringBackModal(TopLevel* blocked) {
+  if (Dead()) return;
+  QWidget* modal = QApplication::activeModalWidget();  // a message box
+  if (modal == blocked) return;
+  if (modal == nullptr) {
+    if (blocked->isEnabled()) return;
+    // The innermost modal window the frame waits for.
+    const auto& live = LiveWindows();
+    for (auto it = live.rbegin(); it != live.rend() && modal == nullptr; ++it)
+      if (TopLevel* top = TopLevelOf(**it);
+          (*it)->Modal() && top != nullptr && top != blocked && top->isVisible())
+        modal = top;
+  }
+  if (modal == nullptr) return;
+  if (modal->isMinimized()) modal->showNormal();
+  modal->raise();
+  modal->activateWindow();
+}
+
+}  // namespace frame

@@ -1,0 +1,186 @@
+// The Qt implementation of the frame: the platform, the controls over their
+// widgets, and what its parts share. Internal to app/qt/ (and read by the
+// tests' support code).
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QAccessible>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/events.h"
+#include "app/loaded_window.h"
+#include "app/platform.h"
+#include "app/qt/widgets.h"
+
+class QEventLoop;
+class QMessageBox;
+
+namespace frame {
+
+// ---- The platform (platform.cpp; MakeWindow in window.cpp) ----
+
+class QtPlatform final : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  NativeParts MakeWindow(LoadedWindow& window, const WindowRole& role) override;
+  int RunMainLoop() override;
+  void RunUntil(const std::function<bool()>& done) override;
+  void Post(std::function<void()> call) override;
+  void Quit(int status) override;
+  int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
+  void ShowFatalReport(const GbText& text) override;
+  std::optional<std::string> ReadResource(std::string_view path) override;
+  void OpenAddress(const std::string& address, shell::Done done) override;
+
+  // Lets every modal wait look at its condition again: a window has gone.
+  void WakeWaits();
+  // Takes the posted calls and examines the input to the program's windows.
+  QObject* Dispatcher() const { return dispatcher_.get(); }
+  // Owns the windows that keep out of the taskbar; never shown.
+  QWidget* HiddenOwner() const { return hiddenOwner_.get(); }
+
+ private:
+  std::unique_ptr<QObject> dispatcher_;
+  std::unique_ptr<QWidget> hiddenOwner_;
+  std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;  // on X11
+  std::vector<QEventLoop*> waits_;  // the modal waits running, innermost last
+};
+
+// The platform from InitialiseToolkit to ShutDown, else null.
+QtPlatform* TheQtPlatform();
+
+// A private message: runs its call when the dispatcher takes it.
+struct PostedCall : QEvent {
+  static const QEvent::Type kType;
+  explicit PostedCall(std::function<void()> c) : QEvent(kType), call(std::move(c)) {}
+  std::function<void()> call;
+};
+
+// The dispatcher (dispatcher.cpp).
+std::unique_ptr<QObject> MakeDispatcher();
+
+// Whether the program's window `top` takes the user's input now: as
+// TakesInput, and no message box or other modal widget is up over it.
+bool TakesQtInput(TopLevel* top);
+
+// ---- Windows (window.cpp) ----
+
+// The top-level widget of a live window, or null (gone).
+TopLevel* TopLevelOf(const LoadedWindow& w);
+// The loaded window a widget of the frame belongs to, or null.
+LoadedWindow* LoadedOf(const QWidget* widget);
+
+// ---- Controls (controls.cpp) ----
+
+// A control of a live window over its widget: visible, width and height
+// for every kind; each kind's class adds the properties it has.
+class QtControl : public ControlBase {
+ public:
+  QtControl(const std::string& windowName, const ControlDef& def, QWidget* widget)
+      : ControlBase(windowName, def), widget_(widget) {}
+  // Null once the window has gone.
+  QWidget* Widget() const { return widget_; }
+
+  bool Visible() const override;
+  void SetVisible(bool visible) override;
+  int Width() const override;
+  void SetWidth(int width) override;
+  int Height() const override;
+  void SetHeight(int height) override;
+
+ protected:
+  // Puts a change on screen before the handler goes on.
+  void ShowNow(const QRect& area) const;
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+// Creates the widget of a control definition in `client` and its control.
+std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def,
+                                       QWidget* client);
+
+// The control with that name of the window `widget` belongs to, or null.
+QtControl* ControlNamed(const QWidget* widget, std::string_view name);
+// The control behind one of the frame's widgets, or null (a widget still
+// being built, or going with its window).
+QtControl* ControlOf(const QWidget* widget);
+
+// ---- Accessibility (accessible.cpp) ----
+
+// Shows the windows' controls to assistive technology as their definitions
+// say; any number of calls.
+void InstallAccessibility();
+
+// Announces to assistive technology that a control's caption was `before`
+// and has changed: its name, a check box's checked state, and the names of
+// the controls it names.
+void CaptionChanged(const QtControl& control, const GbText& before);
+
+// Sees each accessibility event the frame raises before the platform's
+// bridge gets it (which takes them only while assistive technology is
+// listening); an empty one sees nothing.
+using AccessibilityWatcher = std::function<void(QAccessibleEvent&)>;
+void WatchAccessibility(AccessibilityWatcher watcher);
+
+// ---- The desktop (desktop.cpp) ----
+
+// The window a new window or box of the program belongs to, for the
+// window manager or compositor to place it over: the program's active
+// window, else its last loaded visible one; null when there is none.
+QWindow* PlacementParent();
+
+// Makes `box` (a top-level widget, not yet shown) belong to the
+// PlacementParent. It is centred on the screen like the program's windows:
+// by the fixed frame metrics, then by the window manager's frame once it
+// has one.
+void BelongToProgram(QWidget* box);
+
+// Once the window manager has framed `top`, moves it so that its real outer
+// rectangle lies where its definition places the outer rectangle (centred,
+// or at the stored place); does nothing without a frame or after the first
+// time.
+void PlaceInRealFrame(TopLevel* top);
+
+// A press on or the activation of a window that a modal window or a message
+// box blocks brings that window back: restored, raised and active.
+void BringBackModal(TopLevel* blocked);
+
+// The width a message box needs for its whole title in a caption, with the
+// caption's buttons; FitTitle makes `box` at least that wide.
+int CaptionWidth(const QString& title);
+void FitTitle(QMessageBox& box);
+
+// ---- Start-up (start.cpp) ----
+
+// Registers the resources compiled into the frame library; any number of
+// calls. InitialiseToolkit and ReadResource make it.
+void EnsureResources();
+
+// Sets up the toolkit for the program (fonts, translations, icon, the
+// platform) once a QApplication exists; ShutDown destroys every window
+// still loaded and the platform. Run calls both; tests that own their
+// QApplication call them directly.
+void InitialiseToolkit();
+void ShutDown();
+
+// A text for a Qt box: CR LF becomes a plain line break.
+QString DisplayText(const GbText& text);
+
+}  // namespace frame

@@ -1,0 +1,52 @@
+#include "app/qt/shell.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+namespace frame::shell {
+namespace {
+
+// Runs the program as a child of ours and reports its exit status; its
+// output goes where ours goes. The process object goes once it has ended.
+void LaunchProcess(const std::string& program, const std::vector<std::string>& args, Done done) {
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  auto* process = new QProcess;
+  process->setProgram(QString::fromStdString(program));
+  process->setArguments(list);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  auto report = std::make_shared<Done>(std::move(done));
+  auto finish = [process, report](bool succeeded) {
+    if (!*report) return;  // told once
+    const Done tell = std::move(*report);
+    *report = nullptr;
+    process->deleteLater();
+    tell(succeeded);
+  };
+  QObject::connect(process, &QProcess::finished, process,
+                   [finish](int code, QProcess::ExitStatus status) {
+                     finish(status == QProcess::NormalExit && code == 0);
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) finish(false);
+  });
+  process->start();
+}
+
+Launcher& Current() {
+  static Launcher launcher = LaunchProcess;
+  return launcher;
+}
+
+}  // namespace
+
+void SetLauncher(Launcher launcher) { Current() = launcher ? std::move(launcher) : Launcher(LaunchProcess); }
+
+const Launcher& CurrentLauncher() { return Current(); }
+
+}  // namespace frame::shell

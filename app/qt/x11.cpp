@@ -1,0 +1,107 @@
+#include "app/qt/x11.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace frame::x11 {
+namespace {
+
+xcb_connection_t* Connection() {
+  if (!Running()) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The atoms the frame uses, interned once for the connection.
+struct Atoms {
+  xcb_atom_t state = XCB_ATOM_NONE, skipTaskbar = XCB_ATOM_NONE, modal = XCB_ATOM_NONE,
+             frameExtents = XCB_ATOM_NONE;
+};
+
+const Atoms& AtomsOf(xcb_connection_t* c) {
+  static xcb_connection_t* interned = nullptr;
+  static Atoms atoms;
+  if (interned == c) return atoms;
+  interned = c;
+  const std::array<std::pair<const char*, xcb_atom_t*>, 4> names = {{
+      {"_NET_WM_STATE", &atoms.state},
+      {"_NET_WM_STATE_SKIP_TASKBAR", &atoms.skipTaskbar},
+      {"_NET_WM_STATE_MODAL", &atoms.modal},
+      {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
+  }};
+  std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i].first)), names[i].first);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+    *names[i].second = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+  }
+  return atoms;
+}
+
+// Sees the X server's events before Qt does: a change of a window's
+// _NET_FRAME_EXTENTS is posted to that window as FrameChanged, so that it
+// is handled once Qt has taken the change in as well.
+class FrameWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    xcb_connection_t* c = Connection();
+    if (c == nullptr || change->atom != AtomsOf(c).frameExtents) return false;
+    for (QWindow* window : QGuiApplication::allWindows())
+      if (window->handle() != nullptr && window->winId() == change->window)
+        QCoreApplication::postEvent(window, new QEvent(FrameChanged()));
+    return false;
+  }
+};
+
+}  // namespace
+
+bool Running() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void KeepOffTaskbar(QWindow* window, bool modal) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return;
+  const Atoms& atoms = AtomsOf(c);
+  if (atoms.state == XCB_ATOM_NONE) return;
+  // Added before the window is first mapped; the toolkit keeps the states it
+  // finds there when it adds its own.
+  const std::array<xcb_atom_t, 2> states = {atoms.skipTaskbar, atoms.modal};
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
+                      XCB_ATOM_ATOM, 32, modal ? 2 : 1, states.data());
+  xcb_flush(c);
+}
+
+bool KeyDown(quint32 code) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || code == 0 || code > 255) return false;
+  const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keys(
+      xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+  return keys != nullptr && (keys->keys[code / 8] & (1u << (code % 8))) != 0;
+}
+
+QEvent::Type FrameChanged() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+std::unique_ptr<QAbstractNativeEventFilter> WatchFrames() {
+  if (Connection() == nullptr) return nullptr;
+  auto watch = std::make_unique<FrameWatch>();
+  QCoreApplication::instance()->installNativeEventFilter(watch.get());
+  return watch;
+}
+
+}  // namespace frame::x11

@@ -1,0 +1,39 @@
+// What the frame must say to or ask of the X server itself, beyond what Qt
+// says: keeping a window out of the taskbar, whether a key is down, and the
+// window manager's frame arriving. The only file that includes X11 headers;
+// on other platforms (Wayland, offscreen) each does nothing.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QEvent>
+#include <QWindow>
+
+#include <memory>
+
+namespace frame::x11 {
+
+// Whether the program's windows are on an X server.
+bool Running();
+
+// Asks the window manager to keep `window` (not yet shown) out of the
+// taskbar and, when `modal`, to treat it as modal for the window it is
+// transient for (the focus goes to it rather than to that window). Qt would
+// give the modal hint for a window with Qt's own modality, but Qt then
+// drops a press on the window it blocks before the frame sees it, and that
+// press is what brings a minimised modal window back where no window
+// manager does.
+void KeepOffTaskbar(QWindow* window, bool modal);
+
+// Whether the key with X key code `code` is down now.
+bool KeyDown(quint32 code);
+
+// The event posted to a window of the program once the window manager has
+// published a new frame for it (its _NET_FRAME_EXTENTS); by then
+// QWindow::frameMargins() gives that frame.
+QEvent::Type FrameChanged();
+
+// Watches the X server's events for new frames while the returned filter
+// lives; null when the program does not run on an X server.
+std::unique_ptr<QAbstractNativeEventFilter> WatchFrames();
+
+}  // namespace frame::x11

@@ -1,0 +1,380 @@
+// The frame's contract without a toolkit: loading, modal waits, destruction,
+// the program's end, events and fatal errors, carried out by the shared code
+// over a platform that logs what it is asked (fake_platform.h), in the order
+// the frame must ask it. The Qt frame's own behaviour on screen is tested in
+// frame_test.cpp.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/events.h"
+#include "app/frame.h"
+#include "app/loaded_window.h"
+#include "app/platform.h"
+#include "fake_platform.h"
+
+using frame::ControlDef;
+using frame::Event;
+using frame::EventArgs;
+using frame::Gb;
+using frame::Window;
+using frame::WindowDef;
+using Log = std::vector<std::string>;
+
+namespace {
+
+testutil::FakePlatform* platform = nullptr;  // the current test's
+
+void Note(const std::string& line) { platform->Note(line); }
+
+// A window with one label A (whose press and release are noted) and one
+// label H; created is noted too. `tweak` changes the definition.
+WindowDef Board(const std::string& name, const std::function<void(WindowDef&)>& tweak = {}) {
+  WindowDef def{.name = name, .title = Gb(name), .width = 200, .height = 150};
+  def.controls = {ControlDef{.name = "A", .text = Gb("A")}, ControlDef{.name = "H", .text = Gb("H")}};
+  def.handlers = {
+      {"", Event::Created, [name](Window&, const EventArgs&) { Note("created " + name); }},
+      {"A", Event::LeftPressed,
+       [name](Window&, const EventArgs& a) {
+         Note("press " + name + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
+              std::to_string(a.keys));
+       }},
+      {"A", Event::LeftReleased, [name](Window&, const EventArgs&) { Note("release " + name); }},
+  };
+  if (tweak) tweak(def);
+  return def;
+}
+
+// The board of that name, made once (a live window refers to its
+// definition by name, and the tests by address).
+const WindowDef& Named(const std::string& name) {
+  static std::map<std::string, WindowDef> boards;
+  auto it = boards.find(name);
+  if (it == boards.end()) it = boards.emplace(name, Board(name)).first;
+  return it->second;
+}
+const WindowDef& First() { return Named("First"); }
+const WindowDef& Second() { return Named("Second"); }
+const WindowDef& Modal1() { return Named("Modal1"); }
+const WindowDef& Modal2() { return Named("Modal2"); }
+
+// The live record of a loaded definition (the test fails without one).
+frame::LoadedWindow& Live(const WindowDef& def) {
+  const auto w = frame::LiveWindow(frame::FindWindow(def));
+  if (w == nullptr) throw std::runtime_error(def.name + " is not loaded");
+  return *w;
+}
+
+class FrameContract : public ::testing::Test {
+ protected:
+  void SetUp() override { platform = &platform_; }
+  void TearDown() override {
+    frame::DestroyAllWindows();
+    platform = nullptr;
+  }
+
+  // Loads `def` (plain, no owner) and forgets what the platform noted.
+  Window& Loaded(const WindowDef& def) {
+    EXPECT_TRUE(frame::LoadWindow(def, nullptr, false)) << def.name;
+    platform_.log.clear();
+    return Live(def);
+  }
+  // The native window last made for `def`.
+  testutil::FakePlatform::Window& Native(const WindowDef& def) { return *platform_.windows.at(def.name); }
+
+  testutil::FakePlatform platform_;
+};
+
+// ---- Loading ----
+
+TEST_F(FrameContract, AWindowIsMadeHiddenThenCreatedThenShown) {
+  // A message that arrives while the window is being built runs nothing.
+  platform_.whileMaking = [](frame::LoadedWindow& w) { frame::Raise(w, "A", Event::LeftPressed); };
+  WindowDef def = Board("Hides", [](WindowDef& d) {
+    d.handlers[0].run = [](Window& w, const EventArgs&) {
+      Note(std::string("created, H ") + (w["H"].Visible() ? "shown" : "hidden"));
+      w["H"].SetVisible(false);
+    };
+  });
+  ASSERT_TRUE(frame::LoadWindow(def, nullptr, false));
+  EXPECT_EQ(platform_.log, (Log{"make Hides", "created, H shown", "show Hides"}));
+  EXPECT_FALSE((*frame::FindWindow("Hides"))["H"].Visible());
+  EXPECT_EQ(frame::FindWindow("Hides")->Definition().name, "Hides") << "the window keeps its own copy";
+}
+
+TEST_F(FrameContract, AWindowThatCannotBeMadeIsNotLoaded) {
+  platform_.refuse = {"First"};
+  EXPECT_FALSE(frame::LoadWindow(First(), nullptr, true));
+  EXPECT_EQ(frame::FindWindow(First()), nullptr);
+  EXPECT_EQ(platform_.log, (Log{"make First, no taskbar entry, modal"})) << "no created, no show, no wait";
+  // Events flow again afterwards.
+  platform_.refuse.clear();
+  Loaded(First());
+  frame::Raise(Live(First()), "A", Event::LeftPressed, frame::MouseArguments(3, 4, frame::kCtrl));
+  EXPECT_EQ(platform_.log, (Log{"press First 3,4 1"}));
+}
+
+// A stand-in that is a Window but was never loaded.
+class Stranger final : public Window {
+ public:
+  const WindowDef& Definition() const override { return First(); }
+  frame::Control& operator[](std::string_view) override { std::abort(); }
+  int Width() const override { return 0; }
+  int Height() const override { return 0; }
+};
+
+TEST_F(FrameContract, AnOwnerMustBeALiveWindow) {
+  Window& gone = Loaded(First());
+  frame::RequestDestroy(gone);
+  platform_.TakeMessages();
+  Stranger stranger;
+  platform_.log.clear();
+  for (Window* owner : {&gone, static_cast<Window*>(&stranger)})
+    for (bool modal : {false, true}) EXPECT_FALSE(frame::LoadWindow(Second(), owner, modal));
+  EXPECT_EQ(platform_.log, Log{}) << "nothing is made for a dead owner";
+
+  Window& owner = Loaded(First());
+  EXPECT_TRUE(frame::LoadWindow(Second(), &owner, false));
+  EXPECT_EQ(platform_.log, (Log{"make Second, over First", "created Second", "show Second"}));
+}
+
+TEST_F(FrameContract, ASecondLoadOfALiveWindowActivatesItAndMakesNoSecond) {
+  Window& w = Loaded(First());
+  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, true)) << "modal: no wait either";
+  Native(First()).minimised = true;
+  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
+  EXPECT_EQ(platform_.log, (Log{"activate First", "restore First"}));
+  EXPECT_EQ(frame::FindWindow(First()), &w);
+}
+
+TEST_F(FrameContract, APendingDestructionIsCarriedOutBeforeAFreshLoad) {
+  Window& old = Loaded(First());
+  old["A"].SetText(Gb("改过"));
+  frame::RequestDestroy(old);
+  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
+  EXPECT_EQ(platform_.log, (Log{"destroy First", "make First", "created First", "show First"}));
+  Window* fresh = frame::FindWindow(First());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ((*fresh)["A"].Text(), Gb("A")) << "built afresh from its definition";
+  // The request's message, taken later, leaves the fresh window alone.
+  platform_.TakeMessages();
+  EXPECT_EQ(frame::FindWindow(First()), fresh);
+  EXPECT_EQ(platform_.log.back(), "show First");
+}
+
+// ---- Modal loading ----
+
+TEST_F(FrameContract, AModalLoadDisablesTheOthersWaitsAndGivesThemBackBeforeTheWindowGoes) {
+  Window& first = Loaded(First());
+  Loaded(Second());
+  Native(Second()).enabled = false;  // disabled already: stays so
+  platform_.whileWaiting = {[] {
+    Note("in the wait");
+    frame::Raise(Live(Modal1()), "A", Event::LeftPressed);  // the modal window takes input
+    frame::Close(Live(Modal1()));
+  }};
+  EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
+  Note("returned");
+  EXPECT_EQ(platform_.log, (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1",
+                                "show Modal1", "disable First", "disable Second", "wait", "in the wait",
+                                "press Modal1 0,0 0", "enable First", "disable Second", "hide Modal1",
+                                "destroy Modal1", "wait over", "returned"}));
+  EXPECT_TRUE(Native(First()).enabled);
+  EXPECT_FALSE(Native(Second()).enabled);
+  EXPECT_EQ(frame::FindWindow(Modal1()), nullptr);
+}
+
+TEST_F(FrameContract, ADestructionRequestedForAModalWindowGivesTheOthersBackAsItGoes) {
+  Window& first = Loaded(First());
+  platform_.whileWaiting = {[] {
+    frame::RequestDestroy(Live(Modal1()));
+    Note("requested");
+  }};
+  EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
+  EXPECT_EQ(platform_.log, (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1",
+                                "show Modal1", "disable First", "wait", "requested", "enable First",
+                                "destroy Modal1", "wait over"}));
+}
+
+TEST_F(FrameContract, NestedModalWindowsGiveBackWhatEachDisabled) {
+  Window& first = Loaded(First());
+  platform_.whileWaiting = {
+      [] { EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true)); },
+      [] { frame::Close(Live(Modal2())); },
+      [] { frame::Close(Live(Modal1())); },
+  };
+  EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
+  EXPECT_EQ(platform_.log,
+            (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1", "show Modal1",
+                 "disable First", "wait", "make Modal2, no taskbar entry, modal, over Modal1",
+                 "created Modal2", "show Modal2", "disable First", "disable Modal1", "wait",
+                 // Modal2 gives back First off and Modal1 on; its own wait ends.
+                 "disable First", "enable Modal1", "hide Modal2", "destroy Modal2", "wait over",
+                 "enable First", "hide Modal1", "destroy Modal1", "wait over"}));
+  EXPECT_TRUE(Native(First()).enabled);
+}
+
+// ---- Destruction and the program's end ----
+
+TEST_F(FrameContract, RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage) {
+  const WindowDef def = Board("Leaves", [](WindowDef& d) {
+    d.handlers.push_back({"H", Event::LeftPressed, [](Window& w, const EventArgs&) {
+                            frame::RequestDestroy(w);
+                            Note(std::string("after the request: ") +
+                                 (frame::FindWindow("Leaves") == &w ? "loaded" : "gone"));
+                          }});
+  });
+  Loaded(def);
+  frame::Raise(Live(def), "H", Event::LeftPressed);
+  EXPECT_EQ(platform_.log, (Log{"after the request: loaded"}));
+  EXPECT_EQ(platform_.Posted(), 1u);
+  platform_.TakeMessages();
+  EXPECT_EQ(platform_.log, (Log{"after the request: loaded", "destroy Leaves"}));
+  EXPECT_EQ(frame::FindWindow(def), nullptr);
+}
+
+TEST_F(FrameContract, TheQuitRequestFollowsOnlyTheLastWindow) {
+  platform_.whileWaiting = {
+      [] {
+        EXPECT_TRUE(frame::LoadWindow(Second(), nullptr, false));
+        frame::RequestDestroy(Live(First()));
+      },
+      [] {
+        frame::RequestDestroy(Live(Second()));
+        // A window loaded before the quit request is taken keeps the
+        // program running.
+        platform->Post([] { EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false)); });
+      },
+      [] { frame::Close(Live(First())); },
+  };
+  EXPECT_EQ(frame::RunStartWindow(First()), 0);
+  EXPECT_EQ(platform_.log,
+            (Log{"make First", "created First", "show First", "main loop", "make Second", "created Second",
+                 "show Second", "destroy First", "destroy Second", "make First", "created First", "show First",
+                 "hide First", "destroy First", "quit 0"}));
+}
+
+TEST_F(FrameContract, WindowsThatGoBeforeTheMainLoopRunsBringNoQuit) {
+  Window& w = Loaded(First());
+  frame::RequestDestroy(w);
+  platform_.TakeMessages();
+  EXPECT_EQ(platform_.log, (Log{"destroy First"}));
+}
+
+TEST_F(FrameContract, ClosingADisabledWindowDoesNothing) {
+  Loaded(First());
+  Native(First()).enabled = false;
+  frame::Close(Live(First()));
+  platform_.TakeMessages();
+  EXPECT_EQ(platform_.log, Log{});
+  EXPECT_NE(frame::FindWindow(First()), nullptr);
+}
+
+// ---- Keys ----
+
+TEST(Keys, EscClosesWithoutModifiersWhereTheWindowSaysSo) {
+  WindowDef def = Board("Esc");
+  for (int keys : {0, int{frame::kCtrl}, int{frame::kShift}, int{frame::kAlt}, frame::kCtrl | frame::kShift})
+    EXPECT_EQ(frame::EscCloses(def, keys), keys == 0) << keys;
+  def.escCloses = false;
+  EXPECT_FALSE(frame::EscCloses(def, 0));
+}
+
+TEST(Keys, ABindingAppliesWithoutModifiersAndWhileNoEditBoxHasTheFocus) {
+  const WindowDef def = Board("Bound", [](WindowDef& d) { d.keys = {{'1', "A"}, {' ', "H"}}; });
+  struct Case {
+    char key;
+    int keys;
+    bool editFocused;
+    const char* control;  // null: no binding applies
+  };
+  const Case cases[] = {
+      {'1', 0, false, "A"},     {' ', 0, false, "H"},        {'2', 0, false, nullptr},
+      {'1', frame::kCtrl, false, nullptr}, {' ', frame::kAlt, false, nullptr}, {'1', 0, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.key + "' keys " + std::to_string(c.keys) +
+                 (c.editFocused ? " in an edit box" : ""));
+    const frame::KeyBinding* b = frame::BindingOf(def, c.key, c.keys, c.editFocused);
+    if (c.control == nullptr) {
+      EXPECT_EQ(b, nullptr);
+    } else {
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->control, c.control);
+    }
+  }
+}
+
+TEST_F(FrameContract, ABoundKeyPressesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
+  const WindowDef def = Board("Keyed", [](WindowDef& d) {
+    d.controls[1].enabled = false;
+    d.handlers.push_back({"H", Event::LeftPressed, [](Window&, const EventArgs&) { Note("press H"); }});
+    d.keys = {{'1', "A"}, {'H', "H"}};
+  });
+  Loaded(def);
+  frame::LoadedWindow& w = Live(def);
+  frame::PressBoundKey(w, def.keys[0], true);
+  frame::PressBoundKey(w, def.keys[0], false);
+  frame::PressBoundKey(w, def.keys[1], true);  // H is disabled
+  w["A"].SetVisible(false);
+  frame::PressBoundKey(w, def.keys[0], true);
+  w["A"].SetVisible(true);
+  Native(def).enabled = false;
+  frame::PressBoundKey(w, def.keys[0], true);
+  EXPECT_EQ(platform_.log, (Log{"press Keyed 0,0 0", "release Keyed"}));
+}
+
+// ---- Fatal errors ----
+
+using FrameContractDeathTest = FrameContract;
+
+// While the report is up no handler runs and no window closes; once it is
+// dismissed every window goes and the process ends with status -1.
+TEST_F(FrameContractDeathTest, NothingRunsAfterAFatalError) {
+  EXPECT_EXIT(
+      {
+        Loaded(First());
+        platform_.echo = true;
+        platform_.whileReportUp = [] {
+          frame::Raise(Live(First()), "A", Event::LeftPressed);
+          frame::Close(Live(First()));
+          Note("report answered");
+        };
+        frame::FatalError(Gb("出错"), 7);
+      },
+      ::testing::ExitedWithCode(255),
+      testutil::ReportPattern("出错", 7) + "\n\n\\[report answered\\]\n\n\\[destroy First\\]\n$");
+}
+
+struct AllocationCase {
+  const char* name;
+  std::function<void()> fail;
+  const char* message;
+};
+
+TEST_F(FrameContractDeathTest, AFailedAllocationInAHandlerIsFatal) {
+  const AllocationCase cases[] = {
+      {"the program's own", [] { throw frame::AllocationFailure(123456); }, "分配 123456 字节内存失败!"},
+      {"any other", [] { throw std::bad_alloc(); }, "分配 0 字节内存失败!"},
+  };
+  for (const AllocationCase& c : cases) {
+    const WindowDef def = Board("Fails", [&](WindowDef& d) {
+      d.handlers.push_back({"H", Event::LeftPressed, [&c](Window&, const EventArgs&) { c.fail(); }});
+    });
+    EXPECT_EXIT(
+        {
+          Loaded(def);
+          frame::Raise(Live(def), "H", Event::LeftPressed);
+        },
+        ::testing::ExitedWithCode(255), testutil::ReportPattern(c.message, 0))
+        << c.name;
+  }
+}
+
+}  // namespace
