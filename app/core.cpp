@@ -50,6 +50,7 @@ void FatalError(const GbText& message, int code) {
   std::_Exit(-1);
 }
 
+#ifndef _WIN32  // Windows: app/win32/tick.cpp
 std::uint32_t TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_BOOTTIME, &ts);
@@ -57,5 +58,6 @@ std::uint32_t TickCount() {
                            static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(ms);
 }
+#endif
 
 }  // namespace frame

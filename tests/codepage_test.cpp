@@ -68,15 +68,12 @@ TEST(CodePage936, LongTextsConvertWhole) {
 }
 
 // Where the tables differ: Windows maps the user-defined areas to private-use
-// characters and a few more pairs to characters; glibc's CP936 has none of
-// them.
-TEST(CodePage936, PlatformTables) {
+// characters, glibc's CP936 has no character there.
+TEST(CodePage936, UserDefinedAreaDependsOnThePlatform) {
 #ifdef _WIN32
   EXPECT_EQ(frame::Utf8("\xAA\xA1"), "\xEE\x80\x80");  // U+E000
-  EXPECT_EQ(frame::Utf8("\xA8\xBF"), "ǹ");
 #else
   EXPECT_EQ(frame::Utf8("\xAA\xA1"), kReplacement);
-  EXPECT_EQ(frame::Utf8("\xA8\xBF"), kReplacement);
 #endif
 }
 

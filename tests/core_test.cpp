@@ -2,6 +2,10 @@
 // box handed to whatever shows it, and the tick count. No Qt here.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <string>
 
@@ -43,7 +47,7 @@ TEST(FatalErrorDeathTest, WritesTheTextThenCallsTheReporterThenEnds) {
         });
         frame::FatalError(Gb("出错"), 7);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(testutil::kFatalStatus),
       "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
       "\\[reporter: 运行时出错!//错误代码：7//错误信息：出错/\\]$");
 }
@@ -54,7 +58,7 @@ TEST(FatalErrorDeathTest, WithoutAReporterTheTextGoesToStderrOnly) {
         frame::SetFatalReporter({});
         frame::FatalError(Gb("出错"), 0);
       },
-      ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
+      ::testing::ExitedWithCode(testutil::kFatalStatus), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
 }
 
 // ---- Message boxes ----
@@ -79,18 +83,22 @@ TEST(ShowMessageBoxDeathTest, WithoutAShowerIsFatal) {
         frame::SetMessageBoxShower({});
         frame::ShowMessageBox(Gb("看不见"));
       },
-      ::testing::ExitedWithCode(255), testutil::ReportPattern("没有可以显示消息框的界面", 0));
+      ::testing::ExitedWithCode(testutil::kFatalStatus), testutil::ReportPattern("没有可以显示消息框的界面", 0));
 }
 
 // ---- The tick count ----
 
 double UptimeSeconds() {
+#ifdef _WIN32
+  return static_cast<double>(GetTickCount64()) / 1000.0;
+#else
   double seconds = -1;
   if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
     if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1;
     std::fclose(f);
   }
   return seconds;
+#endif
 }
 
 TEST(TickCount, IsMillisecondsSinceStartUpIn32Bits) {

@@ -57,6 +57,14 @@ inline std::string FatalTextPattern(const std::string& message, int code) {
   return text;
 }
 
+// The exit status a fatal error's exit(-1) leaves as a death test sees it:
+// the low 8 bits on POSIX systems, all 32 on Windows.
+#ifdef _WIN32
+constexpr int kFatalStatus = -1;
+#else
+constexpr int kFatalStatus = 255;
+#endif
+
 // Without a toolkit: every fatal-error report is written to stderr as one
 // line "[report text=...]", which ReportPattern matches.
 inline void DescribeFatalReports() {
