@@ -21,6 +21,10 @@ target_link_libraries(core PRIVATE win32_settings)
 set(DORVESSA_PYTHON /usr/bin/python3)
 set(DORVESSA_WINERUN ${PROJECT_SOURCE_DIR}/tests/wine/winerun.py)
 
+# The icon, the version information, the manifest and the resources the
+# program reads (app/win32/).
+add_subdirectory(app/win32)
+
 include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests/windows)
