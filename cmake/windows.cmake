@@ -26,6 +26,10 @@ set(DORVESSA_WINERUN ${PROJECT_SOURCE_DIR}/tests/wine/winerun.py)
 add_subdirectory(app/win32)
 
 include(CTest)
+
+# The installer and the .zip (before the tests, which test them).
+add_subdirectory(packaging/windows)
+
 if(BUILD_TESTING)
   add_subdirectory(tests/windows)
 endif()
