@@ -33,3 +33,8 @@ add_subdirectory(packaging/windows)
 if(BUILD_TESTING)
   add_subdirectory(tests/windows)
 endif()
+
+option(BUILD_BENCHMARKS "Build the benchmark programs in bench/" ON)
+if(BUILD_BENCHMARKS)
+  add_subdirectory(bench/win32)
+endif()
