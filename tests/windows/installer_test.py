@@ -32,6 +32,7 @@ UNINSTALL_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Un
 INSTALL_DIR = r"C:\users\root\AppData\Local\Programs\Dorvessa"
 SHORTCUT = ("users", "root", "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "情侣骰子.lnk")
 UNINSTALL_TIMEOUT = 60
+STEP_TIMEOUT = 40  # each Wine command; the test's whole ceiling is CTest's 300 s
 
 # Keys Wine itself writes while programs with windows run (its cache of the
 # system parameters): not the installer's doing.
@@ -91,7 +92,7 @@ class InstallerTest(unittest.TestCase):
             before_hkcu = registry_without_wine_noise(p.registry_export("HKEY_CURRENT_USER"))
             before_hklm = p.registry_export(r"HKEY_LOCAL_MACHINE\Software")
 
-            r = p.wine([p.windows_path(INSTALLER[0]), "/S"])
+            r = p.wine([p.windows_path(INSTALLER[0]), "/S"], timeout=STEP_TIMEOUT)
             self.assertEqual(r.returncode, 0, r.stderr)
 
             # The files, for this user only.
@@ -133,7 +134,7 @@ class InstallerTest(unittest.TestCase):
             # wait for every process it started to end.
             running = set(winerun.prefix_processes(p.prefix))
             command = re.fullmatch(r'"([^"]+)" (.*)', entry["QuietUninstallString"])
-            r = p.wine([command[1]] + command[2].split())
+            r = p.wine([command[1]] + command[2].split(), timeout=STEP_TIMEOUT)
             self.assertEqual(r.returncode, 0, r.stderr)
             deadline = time.monotonic() + UNINSTALL_TIMEOUT
             while [pid for pid in set(winerun.prefix_processes(p.prefix)) - running if winerun.running(pid)]:
@@ -147,7 +148,7 @@ class InstallerTest(unittest.TestCase):
             left = tree(drive_c) - before_files
             self.assertTrue(all(f.startswith("users/root/Temp/~nsu") for f in left), sorted(left))
             self.assertEqual(before_files - tree(drive_c), set(), "removed what was there before")
-            r = p.wine(["wineboot", "-r"])
+            r = p.wine(["wineboot", "-r"], timeout=STEP_TIMEOUT)
             self.assertEqual(r.returncode, 0)
             self.assertEqual(tree(drive_c), before_files)
 

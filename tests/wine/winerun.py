@@ -23,7 +23,10 @@ How it works
     end every process of the prefix is killed (they are found by the
     WINEPREFIX in their environment), and the folder goes.
   * Ceilings, not sleeps: every Wine command has a time limit (the program's
-    is --timeout, default 300 s); a run that hits it is killed and fails.
+    is --timeout or WINE_RUN_TIMEOUT, default 300 s); a run that hits it is
+    killed and fails. A run killed outright (CTest's own time-out) leaves its
+    folder and processes; the next `template` ends and removes them (each run
+    folder names its owner).
 
 CTest runs `template` as the setup of a fixture every Windows test requires,
 and `check` as its cleanup (tests/windows/CMakeLists.txt). Other scripts use
@@ -186,6 +189,36 @@ def wanted_stamp():
             "settings": hashlib.sha256(fonts_reg() + DLL_OVERRIDES.encode()).hexdigest()}
 
 
+def start_time(pid):
+    """When process `pid` started (clock ticks after boot), or None when it has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[19]) if fields[0] != "Z" else None
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def sweep_stale_runs(runs):
+    """Ends and removes the runs whose owner is gone without cleaning up (a run
+    killed outright, as CTest does on its time-out)."""
+    runs = os.path.abspath(runs)
+    if not os.path.isdir(runs):
+        return
+    for name in os.listdir(runs):
+        folder = os.path.join(runs, name)
+        try:
+            with open(os.path.join(folder, "owner")) as f:
+                pid, started = (int(x) for x in f.read().split())
+        except (OSError, ValueError):
+            continue  # being made just now, or not ours
+        if start_time(pid) == started:
+            continue
+        kill_prefix(os.path.join(folder, "prefix"))
+        shutil.rmtree(folder, ignore_errors=True)
+        print(f"removed the stale run {folder}")
+
+
 def make_template(directory):
     """Makes the template prefix `directory` unless an up-to-date one is there."""
     directory = os.path.abspath(directory)
@@ -194,6 +227,7 @@ def make_template(directory):
     record = directory + ".json"
     with open(directory + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
+        sweep_stale_runs(os.path.join(parent, "runs"))
         stamp = wanted_stamp()
         if os.path.isdir(directory) and os.path.exists(record):
             with open(record) as f:
@@ -326,6 +360,8 @@ class Prefix:
         runs = os.path.join(os.path.dirname(self.template), "runs")
         os.makedirs(runs, exist_ok=True)
         self.folder = tempfile.mkdtemp(prefix=self.name + "-", dir=runs)
+        with open(os.path.join(self.folder, "owner"), "w") as f:
+            f.write(f"{os.getpid()} {start_time(os.getpid())}")
         try:
             t0 = time.monotonic()
             self.prefix, self.home = os.path.join(self.folder, "prefix"), os.path.join(self.folder, "home")
@@ -389,7 +425,7 @@ class Prefix:
         out = os.path.join(self.folder, "export.reg")
         with contextlib.suppress(FileNotFoundError):
             os.remove(out)
-        self.wine(["regedit", "/E", self.windows_path(out), key], timeout=60)
+        self.wine(["regedit", "/E", self.windows_path(out), key], timeout=30)
         if not os.path.exists(out):
             return None
         with open(out, "rb") as f:
