@@ -68,6 +68,8 @@ FONT_REPLACEMENTS = [
 # Files of these kinds are program images and tables Wine only reads: a copy
 # hard-links them. Everything else is copied, since Wine rewrites files such
 # as system.reg in place (a hard link would carry the change to the template).
+# `wineboot -u` rewrites the program images too: never run it in a copy
+# (`check` would report every DLL changed).
 READ_ONLY_KINDS = {".dll", ".exe", ".nls", ".sys", ".drv", ".ocx", ".cpl", ".acm", ".tlb", ".ds", ".ax",
                    ".com", ".msstyles", ".icm"}
 
