@@ -3,6 +3,10 @@
 // it, and the tick count. No Qt here.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <string>
 
@@ -38,7 +42,7 @@ TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
 // The report's text goes to stderr, then to the platform's report; when
 // that returns the process ends with status -1.
 TEST(FatalErrorDeathTest, WritesTheTextThenShowsTheReportThenEnds) {
-  EXPECT_EXIT(frame::FatalError(Gb("出错"), 7), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(frame::FatalError(Gb("出错"), 7), ::testing::ExitedWithCode(testutil::kFatalStatus),
               "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
               "\n\\[report text=运行时出错!//错误代码：7//错误信息：出错/\\]\n$");
 }
@@ -49,7 +53,7 @@ TEST(FatalErrorDeathTest, WithoutAPlatformTheTextGoesToStderrOnly) {
         frame::SetPlatform(nullptr);
         frame::FatalError(Gb("出错"), 0);
       },
-      ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
+      ::testing::ExitedWithCode(testutil::kFatalStatus), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
 }
 
 // ---- Message boxes ----
@@ -72,7 +76,7 @@ TEST(ShowMessageBoxDeathTest, WithoutAPlatformIsFatal) {
         frame::SetPlatform(nullptr);
         frame::ShowMessageBox(Gb("看不见"));
       },
-      ::testing::ExitedWithCode(255), "^运行时出错!\r\n\r\n错误信息：没有可以显示消息框的界面\r\n$");
+      ::testing::ExitedWithCode(testutil::kFatalStatus), "^运行时出错!\r\n\r\n错误信息：没有可以显示消息框的界面\r\n$");
 }
 
 // ---- Resources and the shell ----
@@ -84,7 +88,7 @@ TEST(ReadResource, GivesTheBytesThePlatformHas) {
 }
 
 TEST(ReadResourceDeathTest, AResourceThePlatformLacksIsFatal) {
-  EXPECT_EXIT(frame::ReadResource(":/texts/missing.txt"), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(frame::ReadResource(":/texts/missing.txt"), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("程序缺少资源 :/texts/missing.txt", 0));
 }
 
@@ -104,12 +108,16 @@ TEST(OpenAddress, AnAddressWithoutASchemeIsAnHttpAddressAndAnEmptyOneFails) {
 // ---- The tick count ----
 
 double UptimeSeconds() {
+#ifdef _WIN32
+  return static_cast<double>(GetTickCount64()) / 1000.0;
+#else
   double seconds = -1;
   if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
     if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1;
     std::fclose(f);
   }
   return seconds;
+#endif
 }
 
 TEST(TickCount, IsMillisecondsSinceStartUpIn32Bits) {

@@ -76,7 +76,7 @@ TEST(SplitFaces, StoredListTextIsCodePage936JoinedByCrLf) {
 }
 
 TEST(SplitFacesDeathTest, AStoredListThatDoesNotExistIsFatal) {
-  EXPECT_EXIT(dice::StoredListText("no such box"), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(dice::StoredListText("no such box"), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("没有名为 no such box 的骰子面表", 0));
 }
 
@@ -157,12 +157,12 @@ TEST(FaceListDeathTest, NumberOutsideTheListIsFatal) {
       {INT32_MAX, 1, "数组成员引用下标超出定义范围"},
   };
   for (const BadNumber& c : cases) {
-    EXPECT_EXIT(list.Face(c.number), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(list.Face(c.number), ::testing::ExitedWithCode(testutil::kFatalStatus),
                 testutil::ReportPattern(c.message, c.code))
         << c.number;
   }
   // An empty list has no face 1.
-  EXPECT_EXIT(empty.Face(1), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(empty.Face(1), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("数组成员引用下标超出定义范围", 1));
 }
 

@@ -348,7 +348,7 @@ TEST_F(FrameContractDeathTest, NothingRunsAfterAFatalError) {
         };
         frame::FatalError(Gb("出错"), 7);
       },
-      ::testing::ExitedWithCode(255),
+      ::testing::ExitedWithCode(testutil::kFatalStatus),
       testutil::ReportPattern("出错", 7) + "\n\n\\[report answered\\]\n\n\\[destroy First\\]\n$");
 }
 
@@ -372,7 +372,7 @@ TEST_F(FrameContractDeathTest, AFailedAllocationInAHandlerIsFatal) {
           Loaded(def);
           frame::Raise(Live(def), "H", Event::LeftPressed);
         },
-        ::testing::ExitedWithCode(255), testutil::ReportPattern(c.message, 0))
+        ::testing::ExitedWithCode(testutil::kFatalStatus), testutil::ReportPattern(c.message, 0))
         << c.name;
   }
 }

@@ -212,7 +212,7 @@ TEST_P(EmptiedBoxDeathTest, IsFatal) {
         dice::Srand(seed);
         dice::RollDice(w);
       },
-      ::testing::ExitedWithCode(255), testutil::ReportPattern(c.message, c.code));
+      ::testing::ExitedWithCode(testutil::kFatalStatus), testutil::ReportPattern(c.message, c.code));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,10 +26,12 @@ background.jpg (1024x768)
     pastel grade, vignette and fine film grain.  Rendered at twice the size
     and scaled down; the JPEG quality is chosen to land near 150 KB.
 
-icons/16.png ... icons/256.png (16, 24, 32, 48, 64, 128 and 256 px square)
+icons/16.png ... icons/256.png (16, 20, 24, 32, 40, 48, 64, 128 and 256 px square)
     One heart cut out of the rendered photograph, turned upright, with a
     soft alpha edge following its outline; sizes up to 48 px are sharpened a
-    little.  The window and the desktop's icon theme use the same files.
+    little.  The window and the desktop's icon theme use the same files; the
+    Windows icon takes 16 to 64 and 256 (20 and 40 are its small and large
+    icon at 125 %).
 
 logo.jpg (160x66)
     The "52dozo" wordmark in URW Gothic Demi with softened corners, "52" in
@@ -53,7 +55,7 @@ WIDTH, HEIGHT = 1024, 768      # size of the finished photograph
 SS = 2                         # the scene is rendered SS times larger
 BACKGROUND_BYTES = 150_000
 LOGO_BYTES = 4_200
-ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 256)
 FONT_DIR = "/usr/share/fonts/opentype/urw-base35"
 
 

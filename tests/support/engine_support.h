@@ -57,4 +57,12 @@ inline std::string FatalTextPattern(const std::string& message, int code) {
   return text;
 }
 
+// The exit status a fatal error's exit(-1) leaves as a death test sees it:
+// the low 8 bits on POSIX systems, all 32 on Windows.
+#ifdef _WIN32
+constexpr int kFatalStatus = -1;
+#else
+constexpr int kFatalStatus = 255;
+#endif
+
 }  // namespace testutil

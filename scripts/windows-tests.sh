@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The Windows program's build and tests: cross-builds it in build-windows/
+# with mingw-w64 and runs its tests under Wine (test.sh calls this after the
+# Linux suite). Needs the "Windows build and tests" packages of
+# scripts/setup.sh. JOBS (default 2) sets the parallel build and test jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver makensis Xvfb; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "windows-tests.sh: missing ${missing[*]}: run scripts/setup.sh" >&2
+  exit 1
+fi
+
+jobs=${JOBS:-2}
+build=${WINDOWS_BUILD_DIR:-build-windows}
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
