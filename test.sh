@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing (every group of scripts/packages.txt), builds the
+# game with its tests and benchmarks, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
