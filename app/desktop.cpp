@@ -51,6 +51,41 @@ bool WindowManagerRunning() {
   return running;
 }
 
+// The frame the window manager has put round `window`, as it publishes it in
+// the window's _NET_FRAME_EXTENTS; null until it has. (The toolkit's frame
+// margins read the window tree when that property is missing, and while the
+// window manager is still building the frame that gives margins that are
+// not the frame's: a window centred by them stays off centre.)
+QMargins PublishedFrame(QWindow* window) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return {};
+  xcb_connection_t* c = x11->connection();
+  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+  if (extents == XCB_ATOM_NONE) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  QMargins frame;
+  if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_CARDINAL &&
+      xcb_get_property_value_length(reply) == 16) {
+    // left, right, top, bottom
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                     static_cast<int>(v[3]));
+  }
+  free(reply);
+  return frame;
+}
+
+// The client size of a top-level window that may be placed: its own size held
+// to its size limits. The windows and boxes placed here have a fixed size, but
+// on a busy machine the toolkit can report another one for a moment (a box
+// has been seen centred as if it were 640 x 480, the size a window starts
+// with), and a window centred by that stays off centre.
+QSize PlacedSize(const QWidget* top) {
+  return top->size().boundedTo(top->maximumSize()).expandedTo(top->minimumSize());
+}
+
 // Calls `attempt` every 25 ms until it reports the window framed, for at most
 // 5 s. The window manager may publish a window's frame after the last move
 // and expose the window gets, so waiting for those events alone can miss it.
@@ -91,7 +126,7 @@ class BoxPlacer : public QObject {
  private:
   bool TryFramed() {
     if (framed_) return true;
-    const QMargins frame = box_->windowHandle()->frameMargins();
+    const QMargins frame = PublishedFrame(box_->windowHandle());
     if (frame.isNull()) return false;
     framed_ = true;
     Centre(QMargins(frame.left(), frame.top(), frame.right(), frame.bottom()));
@@ -100,7 +135,7 @@ class BoxPlacer : public QObject {
 
   void Centre(const QMargins& frame) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize client = box_->size();
+    const QSize client = PlacedSize(box_);
     const QPoint place((screen.width() - (client.width() + frame.left() + frame.right())) / 2 + frame.left(),
                        (screen.height() - (client.height() + frame.top() + frame.bottom())) / 2 + frame.top());
     if (box_->geometry().topLeft() != place) box_->setGeometry(QRect(place, client));
@@ -165,13 +200,13 @@ void PlaceInRealFrame(TopLevel* top) {
   // The decoration the window manager put round the window (from its
   // _NET_FRAME_EXTENTS); none without a window manager, where the window
   // keeps the place worked out from the fixed frame metrics.
-  const QMargins frame = native->frameMargins();
+  const QMargins frame = PublishedFrame(native);
   if (frame.isNull()) return;
   top->SetPlacedInFrame();
   // A window the user or the window manager has moved already stays.
   if (top->geometry().topLeft() != top->InitialPlace()) return;
   const WindowDef& def = top->Loaded().Definition();
-  const QSize client = top->size();
+  const QSize client = PlacedSize(top);
   const int outerWidth = client.width() + frame.left() + frame.right();
   const int outerHeight = client.height() + frame.top() + frame.bottom();
   int left = def.left, topEdge = def.top;
