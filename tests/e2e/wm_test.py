@@ -204,7 +204,9 @@ def steady_caption_title(s, window, what, differs_from=None):
         now = caption_title(s, window)
         steady = now is not None and now == last[0] and now != differs_from
         last[0] = now
-        return steady and now
+        if not steady:
+            raise xs.NotYet(f"caption title (width, ink) {now}")
+        return now
     return xs.wait_until(what, reading)
 
 
@@ -213,8 +215,12 @@ def steady_caption_title(s, window, what, differs_from=None):
 def managed(s, window):
     """Waits until the window manager has framed `window` and shows it; returns
     it with its real place on the screen."""
-    xs.wait_until(f"Openbox to frame {window.title!r}", lambda: (
-        "=" in s.xprop(window, "_NET_FRAME_EXTENTS") and wm_state(s, window) == "Normal"))
+    def framed():
+        extents, state = frame_extents(s, window), wm_state(s, window)
+        if extents is None or state != "Normal":
+            raise xs.NotYet(f"frame extents {extents}, WM_STATE {state}")
+        return True
+    xs.wait_until(f"Openbox to frame {window.title!r}", framed)
     return s.located(window)
 
 
@@ -231,8 +237,13 @@ def alt_f4(s, window):
 
 def placed(s, window):
     """Waits until `window` (centred) lies where its real frame centres it."""
-    return xs.wait_until(f"{window.title!r} centred in its real frame", lambda: (
-        w := s.located(window)) and (w.x, w.y) == framed_centred_origin(s, w) and w)
+    def where():
+        w = s.located(window)
+        want = framed_centred_origin(s, w)
+        if (w.x, w.y) != want:
+            raise xs.NotYet(f"{w!r} in a frame {frame_extents(s, w)}; centred at {want}")
+        return w
+    return xs.wait_until(f"{window.title!r} centred in its real frame", where)
 
 
 def start(s):
