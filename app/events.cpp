@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -44,8 +43,6 @@ class Dispatcher : public QObject {
   // Bound keys whose release was a repeat's: their next press is too.
   using Held = std::pair<const QWindow*, int>;
   std::set<Held> repeats_;
-  // The time stamp of each bound key's last release taken as real.
-  std::map<Held, quint64> released_;
 };
 
 LoadedWindow* LoadedOf(QWidget* widget) {
@@ -96,7 +93,6 @@ bool StillDown(const QKeyEvent& ke) {
   const quint32 code = ke.nativeScanCode();  // the X key code
   if (x11 == nullptr || code == 0 || code > 255) return false;
   xcb_connection_t* c = x11->connection();
-  if (c == nullptr) return false;  // a platform without an X connection
   const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keys(
       xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
   return keys != nullptr && (keys->keys[code / 8] & (1u << (code % 8))) != 0;
@@ -170,21 +166,6 @@ bool Dispatcher::eventFilter(QObject* watched, QEvent* e) {
       if (!press && StillDown(*ke)) {
         repeats_.insert(key);
         return true;
-      }
-      // On a busy machine a repeat's release may be examined only after the
-      // key has really been let go, and is then taken as real. The press of
-      // the pair carries the release's own server time stamp, which no press
-      // that follows a real release does: it presses nothing. (Only events
-      // from the window system, which carry the key's own code, have the
-      // server's time; the toolkit's test events count milliseconds.)
-      if (press) {
-        const auto last = released_.find(key);
-        const bool repeat = last != released_.end() && ke->nativeScanCode() != 0 &&
-                            last->second == ke->timestamp();
-        if (last != released_.end()) released_.erase(last);
-        if (repeat) return true;
-      } else {
-        released_[key] = ke->timestamp();
       }
       if (inputAllowed)
         RaiseBoundControl(top->Loaded(), *binding,

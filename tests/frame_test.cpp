@@ -880,30 +880,6 @@ TEST_F(FrameTest, ABoundKeyIsAPressAndAReleaseWithoutPositionOrKeyState) {
                                              "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
 }
 
-// A key held on X repeats as a release and a press with one server time
-// stamp. On a busy machine the toolkit may leave the pair unmarked, and the
-// release be examined after the key was let go (so it is taken as real): the
-// press of the pair must not press the control again.
-TEST_F(FrameTest, AnUnmarkedRepeatTakenForARealReleasePressesNothingMore) {
-  Window& w = LoadKeyed();
-  QWindow* native = testutil::NativeWindow(w);
-  auto send = [native](QEvent::Type type, quint64 time) {
-    // As the X server sends Space: its key code 65, no modifiers.
-    QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, 65, 32, 0, QStringLiteral(" "));
-    key.setTimestamp(time);
-    QCoreApplication::sendEvent(native, &key);
-  };
-  send(QEvent::KeyPress, 1000);
-  send(QEvent::KeyRelease, 1660);  // the repeat's pair
-  send(QEvent::KeyPress, 1660);
-  send(QEvent::KeyRelease, 1700);  // let go
-  send(QEvent::KeyPress, 2000);    // pressed again
-  send(QEvent::KeyRelease, 2100);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Keyed press C 0,0 0", "Keyed release C 0,0 0",
-                                             "Keyed release C 0,0 0", "Keyed press C 0,0 0",
-                                             "Keyed release C 0,0 0"}));
-}
-
 TEST_F(FrameTest, ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
   Window& w = LoadKeyed();
   QWindow* native = testutil::NativeWindow(w);
