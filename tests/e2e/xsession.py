@@ -511,8 +511,12 @@ class Session:
         """The screen (or one window's rectangle of it) as an RGB image."""
         if window is not None and (window.w <= 0 or window.h <= 0):
             raise NotYet(f"{window!r} has no area to take a picture of")
-        r = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(),
-                           capture_output=True, timeout=CEILING)
+        try:
+            r = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(),
+                               capture_output=True, timeout=CEILING)
+        except subprocess.TimeoutExpired:
+            raise E2EError(f"import did not return a screenshot within {CEILING} s; "
+                           f"visible windows: {self.windows()}") from None
         if r.returncode != 0 or not r.stdout:
             raise XCommandError(f"import failed: {r.stderr.decode(errors='replace').strip()}")
         image = Image.open(io.BytesIO(r.stdout)).convert("RGB")
