@@ -1095,11 +1095,11 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
             QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
 }
 
-// Every window carries the heart icon in each size a desktop asks for (menu,
-// taskbar, switcher, software centre), each drawn from its own file rather
-// than scaled from another size.
+// Every window carries the heart icon in each size a window shows (title
+// bar, taskbar, switcher), each drawn from its own file rather than scaled
+// from another size; the larger sizes are the icon theme's alone.
 TEST_F(MainWindowLayout, EveryWindowCarriesTheIconInEachSize) {
-  const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
   // The main window has a taskbar entry; the other is owned by the frame's
   // hidden window as the information windows are.
   for (const WindowDef* def : {&ui::MainWindowDefinition(), &NoTaskbar()}) {

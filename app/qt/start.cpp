@@ -191,9 +191,12 @@ void InitialiseToolkit() {
   if (translator.isEmpty() &&
       translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
-  // One icon in every size the desktop may ask for; each file is read when first drawn.
+  // The icon in the sizes a window shows (title bar, taskbar, switcher): the
+  // toolkit decodes each when it is added and hands every size to the
+  // window manager, so the larger ones stay with the desktop entry's icon
+  // theme.
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : {16, 24, 32, 48, 64})
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
