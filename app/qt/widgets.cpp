@@ -13,6 +13,7 @@
 
 #include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
+#include "app/resample.h"
 #include "app/shell.h"
 
 namespace frame {
@@ -47,10 +48,13 @@ QFont ToQFont(const std::optional<Font>& font) {
   return f;
 }
 
-QImage LoadPicture(const std::string& resourcePath, QSize cover) {
-  // The compressed bytes are read where the resource lies (compiled into the
-  // program, uncompressed), and the decoded pixels become the image's own
-  // buffer: the start-up's peak memory holds no second copy of either.
+namespace {
+
+// A stored picture decoded at the smallest of libjpeg's scales that covers
+// `cover` (full size without one). The compressed bytes are read where the
+// resource lies (compiled into the program, uncompressed), so the start-up's
+// peak memory holds no copy of them.
+std::optional<Picture> DecodeStored(const std::string& resourcePath, QSize cover) {
   QResource resource(QString::fromStdString(resourcePath));
   QByteArray owned;
   const std::uint8_t* data = nullptr;
@@ -60,17 +64,40 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover) {
     size = static_cast<std::size_t>(resource.size());
   } else {
     QFile file(QString::fromStdString(resourcePath));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     owned = file.readAll();
     data = reinterpret_cast<const std::uint8_t*>(owned.constData());
     size = static_cast<std::size_t>(owned.size());
   }
-  auto picture = DecodeJpeg(data, size, cover.width(), cover.height());
-  if (!picture) return {};
-  auto* pixels = new std::vector<std::uint8_t>(std::move(picture->pixels));
+  return DecodeJpeg(data, size, cover.width(), cover.height());
+}
+
+// The decoded pixels become the image's own buffer, without a copy.
+QImage ImageOf(Picture picture) {
+  auto* pixels = new Pixels(std::move(picture.pixels));
   return QImage(
-      pixels->data(), picture->width, picture->height, picture->width * 4, QImage::Format_RGB32,
-      [](void* buffer) { delete static_cast<std::vector<std::uint8_t>*>(buffer); }, pixels);
+      pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
+      [](void* buffer) { delete static_cast<Pixels*>(buffer); }, pixels);
+}
+
+QSize DevicePixels(QSize size, qreal ratio) {
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+}
+
+// A decoded picture at `device` pixels: smoothed in one step from the scaled
+// decode (a cubic filter keeps the detail a box average of nearly equal sizes
+// would blur), or, for a 16-bit screen, by plain pixel dropping.
+QImage Stretched(std::optional<Picture> picture, QSize device, bool smooth) {
+  if (!picture) return {};
+  if (smooth) return ImageOf(Resize(std::move(*picture), device.width(), device.height()));
+  return ImageOf(std::move(*picture)).scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+}  // namespace
+
+QImage LoadPicture(const std::string& resourcePath, QSize cover) {
+  std::optional<Picture> picture = DecodeStored(resourcePath, cover);
+  return picture ? ImageOf(std::move(*picture)) : QImage();
 }
 
 Qt::TransformationMode ScalingMode() {
@@ -291,12 +318,11 @@ const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size
   pixmap_ = {};
   // Decoded and smoothed for the device pixels the picture covers, so that
   // a scaled screen shows it sharp rather than blown up.
-  const QSize device(static_cast<int>(std::ceil(size.width() * ratio)),
-                     static_cast<int>(std::ceil(size.height() * ratio)));
-  const QImage image = LoadPicture(resourcePath, device);
+  const QSize device = DevicePixels(size, ratio);
+  const QImage image =
+      Stretched(DecodeStored(resourcePath, device), device, ScalingMode() == Qt::SmoothTransformation);
   if (image.isNull()) return pixmap_;
-  pixmap_ = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, ScalingMode()),
-                               Qt::NoFormatConversion);
+  pixmap_ = QPixmap::fromImage(image, Qt::NoFormatConversion);
   pixmap_.setDevicePixelRatio(ratio);
   return pixmap_;
 }
