@@ -92,6 +92,24 @@ bool KeyDown(quint32 code) {
   return keys != nullptr && (keys->keys[code / 8] & (1u << (code % 8))) != 0;
 }
 
+QMargins PublishedFrame(QWindow* window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == nullptr) return {};
+  const xcb_atom_t extents = AtomsOf(c).frameExtents;
+  if (extents == XCB_ATOM_NONE) return {};
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+          nullptr),
+      &std::free);
+  if (reply == nullptr || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
+      xcb_get_property_value_length(reply.get()) != 16)
+    return {};
+  // left, right, top, bottom
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+}
+
 QEvent::Type FrameChanged() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;

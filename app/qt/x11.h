@@ -6,6 +6,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
+#include <QMargins>
 #include <QWindow>
 
 #include <memory>
@@ -28,9 +29,16 @@ void KeepOffTaskbar(QWindow* window, bool modal);
 bool KeyDown(quint32 code);
 
 // The event posted to a window of the program once the window manager has
-// published a new frame for it (its _NET_FRAME_EXTENTS); by then
-// QWindow::frameMargins() gives that frame.
+// published a new frame for it (its _NET_FRAME_EXTENTS).
 QEvent::Type FrameChanged();
+
+// The frame the window manager has put round `window`, as it publishes it in
+// the window's _NET_FRAME_EXTENTS; null until it has (and without a window
+// manager). The toolkit's own frame margins read the window tree when that
+// property is missing, and while the window manager is still building the
+// frame that gives margins that are not the frame's: a window centred by
+// them stays off centre.
+QMargins PublishedFrame(QWindow* window);
 
 // Watches the X server's events for new frames while the returned filter
 // lives; null when the program does not run on an X server.
