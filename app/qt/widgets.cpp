@@ -269,13 +269,52 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   SetContent(def.text);
 }
 
+namespace {
+
+// Whether a content comes back from the document as it went in: every line
+// break a CR LF, every character one the code page and back keep, and none
+// the document turns into something else (no-break space, line and
+// paragraph separators, NUL).
+bool RoundTrips(const GbText& content) {
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\0') return false;
+    if (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) return false;
+    if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) return false;
+  }
+  const std::string utf8 = Utf8(content);
+  for (std::string_view changed : {"\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"})
+    if (utf8.find(changed) != std::string::npos) return false;
+  return Gb(utf8) == content;
+}
+
+}  // namespace
+
 GbText EditWidget::Content() const {
+  if (waiting_) return *waiting_;
   QString text = toPlainText();
   text.replace(QChar('\n'), QStringLiteral("\r\n"));
   return FromQString(text);
 }
 
 void EditWidget::SetContent(const GbText& content) {
+  if (!isVisible() && RoundTrips(content)) {
+    waiting_ = content;
+    return;
+  }
+  waiting_.reset();
+  Fill(content);
+}
+
+void EditWidget::showEvent(QShowEvent* e) {
+  if (waiting_) {
+    const GbText content = std::move(*waiting_);
+    waiting_.reset();
+    Fill(content);
+  }
+  QPlainTextEdit::showEvent(e);
+}
+
+void EditWidget::Fill(const GbText& content) {
   QString text = ToQString(content);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   setPlainText(text);

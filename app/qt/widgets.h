@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 #include "app/frame.h"
@@ -132,12 +133,22 @@ class HyperlinkWidget : public QWidget {
 };
 
 // A multi-line edit box. Its content is kept with CR LF line breaks at the
-// frame's interface; the widget itself holds plain lines.
+// frame's interface; the widget itself holds plain lines. Content given
+// while the box is not shown waits outside the document until it is (the
+// face lists, hidden for good, are never laid out, and are read back as
+// stored), as long as the document would give it back unchanged.
 class EditWidget : public QPlainTextEdit {
  public:
   EditWidget(QWidget* parent, const ControlDef& def);
   GbText Content() const;
   void SetContent(const GbText& text);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void Fill(const GbText& content);
+  std::optional<GbText> waiting_;
 };
 
 // The client area below the menu bar: paints the stretched background.
