@@ -228,6 +228,50 @@ TEST(Fonts, BuiltInFacesDrawExactlyLikeTheFacesTheyAreCutFrom) {
           << text.toStdString() << " at " << gui * scale << " px";
 }
 
+// A label lays its caption out once and draws it again from that layout:
+// exactly as drawText draws it, for every alignment, for a caption that does
+// not fit (clipped), with trailing spaces, at 1x, 1.5x and 2x (in device
+// pixels, as the labels draw).
+TEST(Fonts, ALaidOutCaptionDrawsExactlyAsDrawText) {
+  const int aligns[] = {Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignVCenter,
+                        Qt::AlignRight | Qt::AlignBottom, Qt::AlignHCenter | Qt::AlignTop,
+                        Qt::AlignLeft | Qt::AlignVCenter};
+  struct Case {
+    int pixels;
+    bool bold;
+    const char* text;
+    int width, height;
+  };
+  const Case cases[] = {{12, true, "分歧吵架道歉骰子", 104, 24}, {14, false, "■", 31, 29}, {12, true, "点击进入52dozo", 151, 47},
+                        {24, true, "摇骰子", 96, 40}, {19, true, "摇骰子", 96, 40}, {16, true, "男方给女方买礼物并道歉", 120, 20},
+                        {16, true, "亲吻  ", 64, 28}, {12, false, "使用说明：1.请先选择", 368, 20}};
+  for (double ratio : {1.0, 1.5, 2.0})
+    for (const Case& c : cases)
+      for (int align : aligns) {
+        QFont font = frame::ToQFont(frame::Font{"宋体", -c.pixels, c.bold ? 700 : 400});
+        font.setPixelSize(static_cast<int>(std::lround(c.pixels * ratio)));
+        const QString text = QString::fromUtf8(c.text);
+        const int flags = align | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        const QRect r(QPoint(4, 3), QSize(static_cast<int>(std::lround(c.width * ratio)),
+                                          static_cast<int>(std::lround(c.height * ratio))));
+        QImage drawn(r.width() + 10, r.height() + 8, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        QImage laid = drawn;
+        const frame::LaidOutCaption caption(text, font);
+        for (QImage* image : {&drawn, &laid}) {
+          QPainter p(image);
+          p.scale(1 / ratio, 1 / ratio);
+          p.setFont(font);
+          p.setPen(Qt::red);
+          ASSERT_TRUE(frame::LaidOutCaption::Plain(text, p));
+          if (image == &drawn) p.drawText(r, flags, text);
+          else caption.Draw(p, r, flags);
+        }
+        EXPECT_TRUE(drawn == laid) << c.text << " at " << ratio << "x, alignment " << align;
+      }
+}
+
 // A character no text of the game has comes from the installed faces, not
 // as an empty box.
 TEST(Fonts, OtherTextsFallBackToTheInstalledFaces) {
