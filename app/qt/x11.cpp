@@ -5,6 +5,10 @@
 #include <QPointer>
 
 #include <xcb/xcb.h>
+// xkb.h names a member "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <array>
 #include <cstdlib>
@@ -82,6 +86,22 @@ void KeepOffTaskbar(QWindow* window, bool modal) {
   xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
                       XCB_ATOM_ATOM, 32, modal ? 2 : 1, states.data());
   xcb_flush(c);
+}
+
+bool RepeatWithoutRelease() {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return false;
+  const std::unique_ptr<xcb_xkb_use_extension_reply_t, decltype(&std::free)> xkb(
+      xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+                                  nullptr),
+      &std::free);
+  if (xkb == nullptr || !xkb->supported) return false;
+  const auto flag = static_cast<uint32_t>(XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT);
+  const std::unique_ptr<xcb_xkb_per_client_flags_reply_t, decltype(&std::free)> reply(
+      xcb_xkb_per_client_flags_reply(
+          c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr),
+      &std::free);
+  return reply != nullptr && (reply->value & flag) != 0;
 }
 
 bool KeyDown(quint32 code) {

@@ -1,6 +1,6 @@
 // What the frame must say to or ask of the X server itself, beyond what Qt
-// says: keeping a window out of the taskbar, whether a key is down, and the
-// window manager's frame arriving. The only file that includes X11 headers;
+// says: keeping a window out of the taskbar, how a held key repeats, whether
+// a key is down, and the window manager's frame arriving. The only file that includes X11 headers;
 // on other platforms (Wayland, offscreen) each does nothing.
 #pragma once
 
@@ -24,6 +24,12 @@ bool Running();
 // press is what brings a minimised modal window back where no window
 // manager does.
 void KeepOffTaskbar(QWindow* window, bool modal);
+
+// Asks the X server to send a held key's repeats as presses alone, without
+// the release before each (XKB's detectable auto-repeat); true when it does.
+// Otherwise a repeat comes as a release and a press, which only the key's
+// state at the server tells from a real release.
+bool RepeatWithoutRelease();
 
 // Whether the key with X key code `code` is down now.
 bool KeyDown(quint32 code);

@@ -170,6 +170,21 @@ class XServer:
             os.close(wfd)
         # The server writes its display number once it takes connections.
         self.display = ":" + read_line_from(rfd, f"Xvfb (see {self.log.name})")
+        self._first_synthetic_key()
+
+    def _first_synthetic_key(self):
+        """Sends one key (Shift, alone) through XTEST, the device every later
+        synthetic key comes from, before any client is connected. The first
+        key from a device other than the last one used makes the server give
+        the core keyboard that device's keymap and tell every client its
+        keyboard map changed; a window manager then drops and takes again its
+        key bindings, and a key that arrives in between (the F4 of Alt+F4)
+        goes to the focused program instead. A person's keyboard is always
+        the last one used; after this, so is the tests' one."""
+        r = subprocess.run(["xdotool", "key", "Shift_L"], env=dict(os.environ, DISPLAY=self.display),
+                           capture_output=True, timeout=CEILING)
+        if r.returncode != 0:
+            raise E2EError(f"xdotool could not send a key: {r.stderr.decode(errors='replace')}")
 
     def stop(self):
         end_process(self.proc)
