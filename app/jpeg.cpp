@@ -26,6 +26,10 @@ void OnMessage(j_common_ptr info, int level) {
   if (level < 0) reinterpret_cast<ErrorManager*>(info->err)->damaged = true;
 }
 
+// Grows the pixel buffer out of line: a loop inlined into DecodeJpeg, after
+// its setjmp, would keep its counter where a longjmp might clobber it.
+[[gnu::noinline]] void Allocate(Pixels& pixels, std::size_t bytes) { pixels.resize(bytes); }
+
 }  // namespace
 
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth,
@@ -55,7 +59,7 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, in
   info.scale_num = 8;
   info.scale_denom = 8;
   if (coverWidth > 0 && coverHeight > 0) {
-    for (unsigned num = 1; num <= 8; ++num) {
+    for (unsigned num = 1; num <= 8; num *= 2) {
       const unsigned long w = (info.image_width * num + 7) / 8;
       const unsigned long h = (info.image_height * num + 7) / 8;
       if (w >= static_cast<unsigned long>(coverWidth) && h >= static_cast<unsigned long>(coverHeight)) {
@@ -68,7 +72,7 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, in
   result.width = static_cast<int>(info.output_width);
   result.height = static_cast<int>(info.output_height);
   const std::size_t stride = static_cast<std::size_t>(result.width) * 4;
-  result.pixels.resize(stride * static_cast<std::size_t>(result.height));
+  Allocate(result.pixels, stride * static_cast<std::size_t>(result.height));
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = result.pixels.data() + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);

@@ -3,22 +3,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace frame {
+
+// Bytes that are left uninitialised when the vector grows: decoding and
+// resizing write every one of them, so zeroing them first would only cost.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Pixels = std::vector<std::uint8_t, Uninitialised<std::uint8_t>>;
 
 struct Picture {
   int width = 0;
   int height = 0;
   // width * height native 32-bit words 0xffRRGGBB, rows top to bottom
-  std::vector<std::uint8_t> pixels;
+  Pixels pixels;
 };
 
 // Decodes a JPEG. With a cover size given, libjpeg's scaled decoding picks the
-// smallest scale (n/8) whose output still covers it, so less is decoded for a
-// small window. Damaged or truncated data gives no picture, never an exit.
-// A picture libjpeg could only partly decode counts as damaged.
+// smallest of the scales 1/8, 2/8, 4/8 and 8/8 whose output still covers it,
+// so less is decoded for a small window: libjpeg-turbo has SIMD code for
+// those scales only, and decodes at 4/8 faster than at 3/8 and at 8/8 more
+// than twice as fast as at 7/8. Damaged or truncated data gives no picture,
+// never an exit. A picture libjpeg could only partly decode counts as damaged.
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth = 0,
                                   int coverHeight = 0);
 

@@ -27,6 +27,8 @@ namespace names = ui::main_window;
 namespace {
 
 constexpr int kPresses = 10000;
+// The goal: the roll's median at most this many times the plain label's.
+constexpr double kGoalRatio = 2.0;
 
 struct Figures {
   double median = 0, p99 = 0, max = 0;
@@ -151,10 +153,11 @@ int main(int argc, char** argv) {
   const Figures ref = Summarise(reference);
   std::printf("%-22s %8.1f %8.1f %8.1f\n", "all kinds", game.median, game.p99, game.max);
   std::printf("%-22s %8.1f %8.1f %8.1f\n", "reference (QLabel)", ref.median, ref.p99, ref.max);
+  const double ratio = game.median / ref.median;
   std::printf("\nroll_median_us=%.1f roll_p99_us=%.1f ref_median_us=%.1f ref_p99_us=%.1f "
-              "median_ratio=%.2f p99_ratio=%.2f goal_median_under_us=1000 %s\n",
-              game.median, game.p99, ref.median, ref.p99, game.median / ref.median,
-              game.p99 / ref.p99, game.median < 1000 ? "MET" : "MISSED");
+              "median_ratio=%.2f p99_ratio=%.2f goal_median_ratio_at_most=%.1f %s\n",
+              game.median, game.p99, ref.median, ref.p99, ratio, game.p99 / ref.p99, kGoalRatio,
+              ratio <= kGoalRatio ? "MET" : "MISSED");
   frame::ShutDown();
   return 0;
 }

@@ -1,24 +1,26 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of the game under a real X server.
 
-Usage: bench/startup.py BUILD_DIR [RUNS] [SCALE]
+Usage: bench/startup.py BUILD_DIR [RUNS] [SCALES]
 
-Starts a private Xvfb, then runs bench/startup_game (the game with a
-first-paint watch) and bench/startup_minimal (one QLabel of the game's client
-size, 371 x 303) alternately RUNS times each (default 15) after one unmeasured
-warm-up run of each, and prints for both the median time from process start
-to the first complete paint and the median peak resident memory (the
-children's maximum RSS from wait4), with the ratio and the difference.
+Starts a private Xvfb, then, at each screen scale of SCALES (comma-separated,
+default 1,2; given to both programs as QT_SCALE_FACTOR), runs
+bench/startup_game (the game with a first-paint watch) and
+bench/startup_minimal (one QLabel with a Chinese text, of the game's client
+size, 371 x 303: the floor of any Qt Widgets program that shows Chinese)
+alternately RUNS times each (default 15) after one unmeasured warm-up run of
+each, and prints for both the median time from process start to the first
+complete paint and the median peak resident memory (the children's maximum
+RSS from wait4), with the ratio and the difference against the goals.
 
-SCALE (default 1) is the screen's scale factor, given to both programs as
-QT_SCALE_FACTOR. Both draw with the game's declared fonts only: the
-fontconfig set-up the build makes for the tests (BUILD_DIR/test-fonts), so
-other fonts on the machine change no figure.
+Both draw with the game's declared fonts only: the fontconfig set-up the
+build makes for the tests (BUILD_DIR/test-fonts), so other fonts on the
+machine change no figure.
 
-Then the idle figure: the shipped program (BUILD_DIR/dorvessa) and the
-minimal program are started, left untouched for 10 s once their windows are
-up, and the CPU time each used meanwhile (utime + stime from /proc/PID/stat)
-is printed.
+Then the idle figure, at scale 1: the shipped program (BUILD_DIR/dorvessa)
+and the minimal program are started, left untouched for 10 s once their
+windows are up, and the CPU time each used meanwhile (utime + stime from
+/proc/PID/stat) is printed.
 
 Exits 0 after printing the figures; non-zero only when something could not
 be measured (a probe that failed, no X server).
@@ -33,6 +35,11 @@ import tempfile
 import time
 
 IDLE_SECONDS = 10
+# The goals: start-up at most this many times the minimal program's, by scale
+# (other scales are measured against the scale-2 goal), and peak resident
+# memory at most this much over it at scale 1.
+STARTUP_GOAL = {"1": 1.15, "2": 1.25}
+RSS_GOAL_MIB = 5.0
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -116,16 +123,34 @@ def idle_cpu(program, display, title, extra_env):
     return (after - before) / CLK_TCK
 
 
+def measure(game, minimal, display, runs):
+    """Alternating runs after one warm-up run each: (game ms, game KiB, minimal ms, minimal KiB) lists."""
+    run_probe(game, display)  # warm-up: font and shader caches, page cache
+    run_probe(minimal, display)
+    g_ms, g_kib, m_ms, m_kib = [], [], [], []
+    for _ in range(runs):
+        ms, kib = run_probe(game, display)
+        g_ms.append(ms)
+        g_kib.append(kib)
+        ms, kib = run_probe(minimal, display)
+        m_ms.append(ms)
+        m_kib.append(kib)
+    return g_ms, g_kib, m_ms, m_kib
+
+
+def verdict(met):
+    return "MET" if met else "MISSED"
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    scale = sys.argv[3] if len(sys.argv) > 3 else "1"
+    scales = sys.argv[3].split(",") if len(sys.argv) > 3 else ["1", "2"]
     fonts = os.path.join(build, "test-fonts", "fonts.conf")
     if not os.path.exists(fonts):
         sys.exit(f"startup.py: {fonts} is missing; configure with tests on (the default)")
-    SETTINGS.update(QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=fonts)
     game = os.path.join(build, "bench", "startup_game")
     minimal = os.path.join(build, "bench", "startup_minimal")
     shipped = os.path.join(build, "dorvessa")
@@ -133,38 +158,43 @@ def main():
         if not os.access(p, os.X_OK):
             sys.exit(f"startup.py: {p} is missing; build the benchmarks first")
 
+    results = {}
     with tempfile.TemporaryDirectory() as workdir:
         xvfb, display = start_xvfb(workdir)
         try:
-            run_probe(game, display)  # warm-up: font and shader caches, page cache
-            run_probe(minimal, display)
-            g_ms, g_kib, m_ms, m_kib = [], [], [], []
-            for _ in range(runs):
-                ms, kib = run_probe(game, display)
-                g_ms.append(ms)
-                g_kib.append(kib)
-                ms, kib = run_probe(minimal, display)
-                m_ms.append(ms)
-                m_kib.append(kib)
+            for scale in scales:
+                SETTINGS.update(QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=fonts)
+                results[scale] = measure(game, minimal, display, runs)
+            SETTINGS.update(QT_SCALE_FACTOR="1")
             idle_game = idle_cpu(shipped, display, "Dorvessa", {})
             idle_minimal = idle_cpu(minimal, display, "startup_minimal", {"BENCH_AFTER_PAINT": "stay"})
         finally:
             xvfb.terminate()
             xvfb.wait(timeout=10)
 
-    gm, mm = statistics.median(g_ms), statistics.median(m_ms)
-    gk, mk = statistics.median(g_kib), statistics.median(m_kib)
-    print(f"Xvfb 1024x768x24, scale {scale}, {runs} runs each, alternating, after one warm-up run each")
-    print(f"{'':28} {'game':>10} {'minimal':>10}")
-    print(f"{'first paint, median (ms)':28} {gm:10.1f} {mm:10.1f}")
-    print(f"{'first paint, min..max (ms)':28} {min(g_ms):4.0f}..{max(g_ms):<5.0f} {min(m_ms):4.0f}..{max(m_ms):<5.0f}")
-    print(f"{'peak RSS, median (MiB)':28} {gk / 1024:10.1f} {mk / 1024:10.1f}")
-    print(f"{'CPU in {} s idle (s)'.format(IDLE_SECONDS):28} {idle_game:10.2f} {idle_minimal:10.2f}")
+    print(f"Xvfb 1024x768x24, {runs} runs each at every scale, alternating, after one warm-up run each")
+    print(f"{'':34} {'game':>10} {'minimal':>10}")
+    lines = []
+    for scale, (g_ms, g_kib, m_ms, m_kib) in results.items():
+        gm, mm = statistics.median(g_ms), statistics.median(m_ms)
+        gk, mk = statistics.median(g_kib), statistics.median(m_kib)
+        print(f"{'scale ' + scale + ': first paint, median (ms)':34} {gm:10.1f} {mm:10.1f}")
+        print(f"{'scale ' + scale + ': first paint, min..max (ms)':34} "
+              f"{min(g_ms):4.0f}..{max(g_ms):<5.0f} {min(m_ms):4.0f}..{max(m_ms):<5.0f}")
+        print(f"{'scale ' + scale + ': peak RSS, median (MiB)':34} {gk / 1024:10.1f} {mk / 1024:10.1f}")
+        goal = STARTUP_GOAL.get(scale, STARTUP_GOAL["2"])
+        lines.append(f"scale={scale} startup_ratio={gm / mm:.2f} goal<={goal} {verdict(gm / mm <= goal)}")
+        diff = (gk - mk) / 1024
+        if scale == "1":
+            lines.append(f"scale={scale} peak_rss_diff_mib={diff:+.1f} goal<=+{RSS_GOAL_MIB:g} "
+                         f"{verdict(diff <= RSS_GOAL_MIB)}")
+        else:
+            lines.append(f"scale={scale} peak_rss_diff_mib={diff:+.1f}")
+    print(f"{'CPU in {} s idle, scale 1 (s)'.format(IDLE_SECONDS):34} {idle_game:10.2f} {idle_minimal:10.2f}")
     print()
-    print(f"startup_ratio={gm / mm:.2f} goal<=1.25 {'MET' if gm / mm <= 1.25 else 'MISSED'}")
-    diff = (gk - mk) / 1024
-    print(f"peak_rss_diff_mib={diff:.1f} goal<=10 {'MET' if diff <= 10 else 'MISSED'}")
-    print(f"idle_cpu_s={idle_game:.2f} goal=0 {'MET' if idle_game == 0 else 'MISSED'}")
+    for line in lines:
+        print(line)
+    print(f"idle_cpu_s={idle_game:.2f} goal=0 {verdict(idle_game == 0)}")
 
 
 if __name__ == "__main__":

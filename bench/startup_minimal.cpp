@@ -1,5 +1,6 @@
 // The reference for the start-up figures: the smallest Qt Widgets program
-// that shows a window of the game's client size (371 x 303), one QLabel.
+// that shows Chinese, a window of the game's client size (371 x 303) with one
+// QLabel holding the game's name in the default GUI font.
 // It reports its first paint the same way as startup_game and then quits
 // (or stays open with BENCH_AFTER_PAINT=stay).
 #include <QApplication>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
                            if (!stay) QCoreApplication::quit();
                          });
   QApplication app(argc, argv);
-  QLabel label(QStringLiteral("Dorvessa"));
+  QLabel label(QStringLiteral("情侣骰子"));
   label.setWindowTitle(QStringLiteral("startup_minimal"));
   label.setFixedSize(371, 303);
   label.show();

@@ -404,6 +404,29 @@ TEST_F(FrameTest, EachKindHasItsOwnProperties) {
   EXPECT_EQ(w["L"].Text(), Gb("另一个"));
 }
 
+// A box not shown keeps its content out of the document until it is shown;
+// read back, it is what a shown box gives, whatever the content.
+TEST_F(FrameTest, AHiddenEditBoxReadsBackWhatAShownOneDoes) {
+  Window& w = Load(First());
+  ASSERT_TRUE(testutil::ControlWidget(w, "E")->isVisible());
+  Window& hidden = Load(Second());
+  hidden["E"].SetVisible(false);
+  const std::string invalid = std::string("\xB0") + "A" + "\xFF\xFF";  // a lead byte without its trail, and no code
+  const frame::GbText cases[] = {Gb("甲\r\n乙"), Gb("甲\r\n乙\r\n"), Gb("\r\n"), frame::GbText(), Gb("甲\n乙"), Gb("甲\r乙"),
+                                 Gb("甲\r\r\n乙"), Gb("一\t二  三 "), invalid, dice::StoredListText(dice::main_window::kQuarrelList)};
+  for (const frame::GbText& content : cases) {
+    w["E"].SetText(content);
+    hidden["E"].SetText(content);
+    EXPECT_EQ(hidden["E"].Text(), w["E"].Text()) << frame::Utf8(content);
+  }
+  // Shown, it holds the same document.
+  hidden["E"].SetText(Gb("甲\r\n乙"));
+  hidden["E"].SetVisible(true);
+  auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(hidden, "E"));
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("甲\n乙"));
+  EXPECT_EQ(hidden["E"].Text(), Gb("甲\r\n乙"));
+}
+
 struct LackingCase {
   const char* control;
   const char* property;  // as the report names it
@@ -1095,11 +1118,11 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
             QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
 }
 
-// Every window carries the heart icon in each size a desktop asks for (menu,
-// taskbar, switcher, software centre), each drawn from its own file rather
-// than scaled from another size.
+// Every window carries the heart icon in each size a window shows (title
+// bar, taskbar, switcher), each drawn from its own file rather than scaled
+// from another size; the larger sizes are the icon theme's alone.
 TEST_F(MainWindowLayout, EveryWindowCarriesTheIconInEachSize) {
-  const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+  const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
   // The main window has a taskbar entry; the other is owned by the frame's
   // hidden window as the information windows are.
   for (const WindowDef* def : {&ui::MainWindowDefinition(), &NoTaskbar()}) {

@@ -1,11 +1,18 @@
-// Decoding the stored pictures, and what a window shows when a picture's
-// data is damaged.
+// Decoding the stored pictures, resizing them to the device pixels, and what
+// a window shows when a picture's data is damaged.
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "app/jpeg.h"
+#include "app/resample.h"
 #include "app/resources.h"
 #include "test_util.h"
 
@@ -37,11 +44,14 @@ TEST(DecodeJpeg, ScaledDecodingPicksTheSmallestScaleThatCovers) {
   const struct {
     int coverW, coverH, width, height;
   } cases[] = {
-      {371, 303, 512, 384},   // 3/8 would be 384x288: too low
-      {371, 288, 384, 288},   // exactly 3/8
-      {100, 50, 128, 96},     // 1/8
-      {1024, 768, 1024, 768}, // nothing smaller covers
-      {2000, 2000, 1024, 768} // larger than the picture: full size
+      {371, 303, 512, 384},    // the main window at 1x: 4/8
+      {371, 288, 512, 384},    // 3/8 would cover, but only 1/8, 2/8, 4/8 and 8/8 are taken
+      {256, 192, 256, 192},    // exactly 2/8
+      {100, 50, 128, 96},      // 1/8
+      {557, 455, 1024, 768},   // 1.5x: 5/8 would cover, 8/8 is faster
+      {742, 606, 1024, 768},   // 2x
+      {1024, 768, 1024, 768},  // nothing smaller covers
+      {2000, 2000, 1024, 768}  // larger than the picture: full size
   };
   for (const auto& c : cases) {
     const auto picture = Decode(bytes, c.coverW, c.coverH);
@@ -67,6 +77,133 @@ TEST(DecodeJpeg, DamagedDataGivesNoPictureAndKeepsTheProcess) {
       {"entropy data overwritten", badHuffman},
   };
   for (const auto& [name, bytes] : cases) EXPECT_FALSE(Decode(bytes, 96, 36)) << name;
+}
+
+// ---- Resizing ----
+
+frame::Picture Filled(int width, int height, std::uint32_t (*pixel)(int x, int y)) {
+  frame::Picture p{width, height, frame::Pixels(static_cast<std::size_t>(width) * height * 4)};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = pixel(x, y);
+      std::memcpy(&p.pixels[(static_cast<std::size_t>(y) * width + x) * 4], &v, 4);
+    }
+  return p;
+}
+
+std::uint32_t At(const frame::Picture& p, int x, int y) {
+  std::uint32_t v;
+  std::memcpy(&v, &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4], 4);
+  return v;
+}
+
+// A pattern with detail in every channel: diagonals, rings and a hard edge.
+std::uint32_t Pattern(int x, int y) {
+  const int r = (x * 37 + y * 11) % 256, g = (x * x + y * y) % 256, b = x < 9 ? 20 : 235;
+  return 0xff000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+         static_cast<std::uint32_t>(b);
+}
+
+// The same filter in floating point: Catmull-Rom, widened by the reduction,
+// down the columns first, rounded to 8 bits in between as the real one is.
+std::vector<double> Weights(int in, int out, int i, int* first) {
+  const double scale = static_cast<double>(in) / out, stretch = std::max(scale, 1.0), support = 2 * stretch;
+  const double centre = (i + 0.5) * scale;
+  const int lo = std::max(0, static_cast<int>(std::floor(centre - support - 0.5)) + 1);
+  const int hi = std::min(in - 1, static_cast<int>(std::ceil(centre + support - 0.5)) - 1);
+  std::vector<double> w;
+  double sum = 0;
+  for (int x = lo; x <= hi; ++x) {
+    const double d = std::abs((x + 0.5 - centre) / stretch);
+    const double v = d < 1 ? (1.5 * d - 2.5) * d * d + 1 : d < 2 ? ((-0.5 * d + 2.5) * d - 4) * d + 2 : 0;
+    w.push_back(v);
+    sum += v;
+  }
+  for (double& v : w) v /= sum;
+  *first = lo;
+  return w;
+}
+
+frame::Picture Reference(const frame::Picture& in, int width, int height) {
+  const auto channel = [](std::uint32_t v, int c) { return static_cast<int>(v >> (8 * c) & 0xff); };
+  const auto clamp = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  std::vector<std::uint32_t> between(static_cast<std::size_t>(in.width) * height);
+  for (int y = 0; y < height; ++y) {
+    int first;
+    const std::vector<double> w = Weights(in.height, height, y, &first);
+    for (int x = 0; x < in.width; ++x) {
+      std::uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) {
+        double sum = 0;
+        for (std::size_t t = 0; t < w.size(); ++t) sum += w[t] * channel(At(in, x, first + static_cast<int>(t)), c);
+        v |= clamp(sum) << (8 * c);
+      }
+      between[static_cast<std::size_t>(y) * in.width + x] = v;
+    }
+  }
+  frame::Picture out{width, height, frame::Pixels(static_cast<std::size_t>(width) * height * 4)};
+  for (int x = 0; x < width; ++x) {
+    int first;
+    const std::vector<double> w = Weights(in.width, width, x, &first);
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) {
+        double sum = 0;
+        for (std::size_t t = 0; t < w.size(); ++t)
+          sum += w[t] * channel(between[static_cast<std::size_t>(y) * in.width + first + static_cast<int>(t)], c);
+        v |= clamp(sum) << (8 * c);
+      }
+      std::memcpy(&out.pixels[(static_cast<std::size_t>(y) * width + x) * 4], &v, 4);
+    }
+  }
+  return out;
+}
+
+struct Sizes {
+  int inW, inH, outW, outH;
+};
+const Sizes kSizes[] = {
+    {41, 29, 30, 23},   // shrunk a little, as from the scaled decode (about 0.7 and 0.8)
+    {41, 29, 13, 7},    // shrunk a lot
+    {41, 29, 55, 40},   // enlarged (a 3x screen)
+    {41, 29, 41, 17},   // one axis only
+    {41, 29, 1, 1},     // to one pixel
+    {1, 9, 6, 4},       // from one column
+    {5, 3, 4, 2},       // windows wider than the picture
+};
+
+// The fixed-point SIMD passes agree with the filter computed in floating
+// point, to within the last bit of a channel.
+TEST(Resize, MatchesTheFilterInFloatingPoint) {
+  for (const Sizes& c : kSizes) {
+    const frame::Picture in = Filled(c.inW, c.inH, Pattern);
+    const frame::Picture want = Reference(in, c.outW, c.outH);
+    const frame::Picture got = frame::Resize(in, c.outW, c.outH);
+    ASSERT_EQ(got.width, c.outW);
+    ASSERT_EQ(got.height, c.outH);
+    ASSERT_EQ(got.pixels.size(), static_cast<std::size_t>(c.outW) * c.outH * 4);
+    int worst = 0;
+    for (std::size_t i = 0; i < got.pixels.size(); ++i) worst = std::max(worst, std::abs(got.pixels[i] - want.pixels[i]));
+    EXPECT_LE(worst, 1) << c.inW << "x" << c.inH << " to " << c.outW << "x" << c.outH;
+  }
+}
+
+// The weights of every window sum to exactly one: a flat picture stays flat
+// (and opaque) at every size, with no seam where the windows meet the edges.
+TEST(Resize, KeepsAFlatPictureFlat) {
+  for (const Sizes& c : kSizes) {
+    const frame::Picture got = frame::Resize(Filled(c.inW, c.inH, [](int, int) { return 0xff4a90c3u; }), c.outW, c.outH);
+    for (int y = 0; y < c.outH; ++y)
+      for (int x = 0; x < c.outW; ++x)
+        ASSERT_EQ(At(got, x, y), 0xff4a90c3u) << c.outW << "x" << c.outH << " at " << x << "," << y;
+  }
+}
+
+// The same size gives the same pixels.
+TEST(Resize, SameSizeIsTheSamePicture) {
+  const frame::Picture in = Filled(41, 29, Pattern);
+  const frame::Picture got = frame::Resize(in, 41, 29);
+  EXPECT_TRUE(got.pixels == in.pixels);
 }
 
 // A window whose background cannot be decoded shows the face colour there.

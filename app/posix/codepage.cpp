@@ -9,13 +9,33 @@
 namespace frame {
 namespace {
 
+// A conversion descriptor, opened on first use and kept for the thread's
+// life: opening one costs more than converting a face or a caption, and the
+// roll converts several.
+class Descriptor {
+ public:
+  Descriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  }
+  ~Descriptor() { iconv_close(cd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  // Back in the initial shift state.
+  iconv_t Reset() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
 // One conversion through iconv. On a sequence the target cannot take (or the
 // source does not form), `onBad` appends a stand-in and the scan moves past
 // `skip` bytes of input.
 template <typename OnBad>
-std::string Convert(const char* to, const char* from, std::string_view in, OnBad onBad) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+std::string Convert(Descriptor& descriptor, std::string_view in, OnBad onBad) {
+  iconv_t cd = descriptor.Reset();
   std::string out;
   out.reserve(in.size() * 2 + 4);
   char* src = const_cast<char*>(in.data());
@@ -34,7 +54,6 @@ std::string Convert(const char* to, const char* from, std::string_view in, OnBad
     srcLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -51,14 +70,16 @@ size_t Utf8Length(std::string_view s) {
 }  // namespace
 
 GbText Gb(std::string_view utf8) {
-  return Convert("CP936", "UTF-8", utf8, [](std::string& out, std::string_view rest) {
+  thread_local Descriptor toGb("CP936", "UTF-8");
+  return Convert(toGb, utf8, [](std::string& out, std::string_view rest) {
     out.push_back('?');
     return Utf8Length(rest);
   });
 }
 
 std::string Utf8(std::string_view gb) {
-  return Convert("UTF-8", "CP936", gb, [](std::string& out, std::string_view rest) {
+  thread_local Descriptor toUtf8("UTF-8", "CP936");
+  return Convert(toUtf8, gb, [](std::string& out, std::string_view rest) {
     out.append("\xEF\xBF\xBD");
     // A lead byte takes its trail byte with it unless the trail is plain ASCII,
     // so that a broken pair never swallows a following line break.

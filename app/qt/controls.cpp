@@ -18,18 +18,18 @@ class LabelControl final : public QtControl {
       : QtControl(window, def, widget), label_(widget) {}
 
   GbText Text() const override { return label_ ? label_->Caption() : GbText(); }
+  // A change a hidden label makes, or a caption or size it already has,
+  // shows nothing new: nothing is repainted for it.
   void SetText(const GbText& text) override {
-    if (!label_) return;
+    if (!label_ || text == label_->Caption()) return;
     const GbText before = label_->Caption();
     label_->SetCaption(text);
-    ShowNow(label_->geometry());
+    if (!label_->isHidden()) ShowNow(label_->geometry());
     CaptionChanged(*this, before);
   }
   int FontSize() const override { return label_ ? label_->PointSize() : 0; }
   void SetFontSize(int points) override {
-    if (!label_) return;
-    label_->SetPointSize(points);
-    ShowNow(label_->geometry());
+    if (label_ && label_->SetPointSize(points) && !label_->isHidden()) ShowNow(label_->geometry());
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QResource>
 #include <QTranslator>
 
 #include <cstdio>
@@ -15,10 +16,11 @@
 
 #include "app/qt/frame_qt.h"
 
-// The resources (resources/resources.qrc) are compiled into this static
-// library; naming their initialiser here links it into every program that
-// starts the frame. Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+// The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
+// cuts) are compiled into this static library; naming their initialisers here
+// links them into every program that starts the frame. Q_INIT_RESOURCE must
+// be used outside any namespace.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); Q_INIT_RESOURCE(fonts); }
 
 namespace frame {
 namespace {
@@ -102,23 +104,38 @@ void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString
   std::_Exit(1);
 }
 
-// The faces the program draws with. Both come from Debian font packages the
-// game depends on; the later names are only tried when those are missing.
-// Naming the faces (rather than leaving the choice to fontconfig's fallback
-// for the locale) keeps the Chinese in Simplified forms whatever the locale:
-// the generic fallback picks Japanese forms with Noto CJK installed and no
-// zh_CN locale.
+// The faces the program draws with: subsets of two faces of Debian font
+// packages, cut at build time to the characters of the game's texts and
+// built into the program (cmake/fonts.cmake), so every text draws the same
+// on every machine and only the few glyphs in use are read. The installed
+// faces come next, for any other text (the toolkit's own menus, a message
+// from the system in a fatal-error box). Naming the faces, rather than
+// leaving the choice to fontconfig's fallback for the locale, keeps the
+// Chinese in Simplified forms whatever the locale: the generic fallback
+// picks Japanese forms with Noto CJK installed and no zh_CN locale.
 struct DeclaredFace {
-  const char* package;
+  const char* resource;
   QStringList families;
 };
-const DeclaredFace kSongFace{"fonts-arphic-uming", {QStringLiteral("AR PL UMing CN"),
-                                                     QStringLiteral("Noto Serif CJK SC")}};
-const DeclaredFace kGuiFace{"fonts-wqy-microhei", {QStringLiteral("WenQuanYi Micro Hei"),
-                                                    QStringLiteral("Noto Sans CJK SC"),
-                                                    QStringLiteral("AR PL UMing CN")}};
+const DeclaredFace kSongFace{":/fonts/song.ttf", {QStringLiteral("Dorvessa Song"), QStringLiteral("AR PL UMing CN"),
+                                                  QStringLiteral("Noto Serif CJK SC")}};
+const DeclaredFace kGuiFace{":/fonts/sans.ttf", {QStringLiteral("Dorvessa Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                                                 QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")}};
+// The package of the installed sans face, which draws what the game's own
+// faces lack.
+constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
 
 void InstallFonts() {
+  static const bool added = [] {
+    // Read where they lie in the program (stored uncompressed), not copied.
+    for (const DeclaredFace* face : {&kSongFace, &kGuiFace}) {
+      const QResource font(QString::fromLatin1(face->resource));
+      QFontDatabase::addApplicationFontFromData(
+          QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())));
+    }
+    return true;
+  }();
+  (void)added;
   // "宋体" is the Song face the window definitions ask for.
   QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFace.families);
   // The default GUI font (menus, the hint line, edit boxes, links, message
@@ -127,17 +144,11 @@ void InstallFonts() {
   gui.setFamilies(kGuiFace.families);
   QApplication::setFont(gui);
 
-  const QStringList installed = QFontDatabase::families();
-  std::string missing;
-  for (const DeclaredFace* face : {&kSongFace, &kGuiFace})
-    if (!installed.contains(face->families.front()))
-      missing += std::string(missing.empty() ? "" : " ") + face->package;
   static bool told = false;
-  if (!missing.empty() && !told)
+  if (!told && !QFontDatabase::families().contains(kGuiFace.families[1]))
     std::fprintf(stderr,
-                 "dorvessa: some of the game's fonts are missing; install the package(s) %s "
-                 "for the intended look\n",
-                 missing.c_str());
+                 "dorvessa: the font for texts beyond the game's own is missing; install the package %s\n",
+                 kFallbackPackage);
   told = true;
 }
 
@@ -180,9 +191,12 @@ void InitialiseToolkit() {
   if (translator.isEmpty() &&
       translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
-  // One icon in every size the desktop may ask for; each file is read when first drawn.
+  // The icon in the sizes a window shows (title bar, taskbar, switcher): the
+  // toolkit decodes each when it is added and hands every size to the
+  // window manager, so the larger ones stay with the desktop entry's icon
+  // theme.
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
+  for (int size : {16, 24, 32, 48, 64})
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));

@@ -9,10 +9,12 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
+#include "app/resample.h"
 #include "app/shell.h"
 
 namespace frame {
@@ -47,10 +49,13 @@ QFont ToQFont(const std::optional<Font>& font) {
   return f;
 }
 
-QImage LoadPicture(const std::string& resourcePath, QSize cover) {
-  // The compressed bytes are read where the resource lies (compiled into the
-  // program, uncompressed), and the decoded pixels become the image's own
-  // buffer: the start-up's peak memory holds no second copy of either.
+namespace {
+
+// A stored picture decoded at the smallest of libjpeg's scales that covers
+// `cover` (full size without one). The compressed bytes are read where the
+// resource lies (compiled into the program, uncompressed), so the start-up's
+// peak memory holds no copy of them.
+std::optional<Picture> DecodeStored(const std::string& resourcePath, QSize cover) {
   QResource resource(QString::fromStdString(resourcePath));
   QByteArray owned;
   const std::uint8_t* data = nullptr;
@@ -60,17 +65,40 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover) {
     size = static_cast<std::size_t>(resource.size());
   } else {
     QFile file(QString::fromStdString(resourcePath));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     owned = file.readAll();
     data = reinterpret_cast<const std::uint8_t*>(owned.constData());
     size = static_cast<std::size_t>(owned.size());
   }
-  auto picture = DecodeJpeg(data, size, cover.width(), cover.height());
-  if (!picture) return {};
-  auto* pixels = new std::vector<std::uint8_t>(std::move(picture->pixels));
+  return DecodeJpeg(data, size, cover.width(), cover.height());
+}
+
+// The decoded pixels become the image's own buffer, without a copy.
+QImage ImageOf(Picture picture) {
+  auto* pixels = new Pixels(std::move(picture.pixels));
   return QImage(
-      pixels->data(), picture->width, picture->height, picture->width * 4, QImage::Format_RGB32,
-      [](void* buffer) { delete static_cast<std::vector<std::uint8_t>*>(buffer); }, pixels);
+      pixels->data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGB32,
+      [](void* buffer) { delete static_cast<Pixels*>(buffer); }, pixels);
+}
+
+QSize DevicePixels(QSize size, qreal ratio) {
+  return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+}
+
+// A decoded picture at `device` pixels: smoothed in one step from the scaled
+// decode (a cubic filter keeps the detail a box average of nearly equal sizes
+// would blur), or, for a 16-bit screen, by plain pixel dropping.
+QImage Stretched(std::optional<Picture> picture, QSize device, bool smooth) {
+  if (!picture) return {};
+  if (smooth) return ImageOf(Resize(std::move(*picture), device.width(), device.height()));
+  return ImageOf(std::move(*picture)).scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+}  // namespace
+
+QImage LoadPicture(const std::string& resourcePath, QSize cover) {
+  std::optional<Picture> picture = DecodeStored(resourcePath, cover);
+  return picture ? ImageOf(std::move(*picture)) : QImage();
 }
 
 Qt::TransformationMode ScalingMode() {
@@ -101,6 +129,66 @@ void PressableWidget::mousePressEvent(QMouseEvent* e) {
 
 // ---- LabelWidget ----
 
+LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font)
+    : text_(text), font_(font), layout_(text, font) {
+  // As drawText sets up its layout for a painter that leaves the direction
+  // to the text: aligned left (the offsets place the line), trailing spaces
+  // counted, one line of "any" width.
+  QTextOption option;
+  option.setTextDirection(Qt::LayoutDirectionAuto);
+  option.setAlignment(Qt::AlignLeft);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout_.setTextOption(option);
+  layout_.setCacheEnabled(true);
+  layout_.beginLayout();
+  QTextLine line = layout_.createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout_.endLayout();
+  width_ = line.naturalTextWidth();
+  height_ = line.height();
+}
+
+bool LaidOutCaption::Plain(const QString& text, const QPainter& p) {
+  if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft()) return false;
+  for (QChar c : text)
+    if (c == u'&' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c)) return false;
+  return true;
+}
+
+void LaidOutCaption::Draw(QPainter& p, const QRectF& r, int flags) const {
+  qreal x = 0, y = 0;
+  if (flags & Qt::AlignBottom) {
+    y = r.height() - height_;
+  } else if (flags & Qt::AlignVCenter) {
+    y = (r.height() - height_) / 2;
+    if (const qreal scale = p.deviceTransform().m22(); scale != 0) y = -qRound(-y * scale) / scale;
+  }
+  if (flags & Qt::AlignRight) {
+    x = r.width() - width_;
+  } else if (flags & Qt::AlignHCenter) {
+    x = (r.width() - width_) / 2;
+    if (const qreal scale = p.deviceTransform().m11(); scale != 0) x = qRound(x * scale) / scale;
+  }
+  const bool clip = !r.contains(QRectF(r.x() + x, r.y() + y, width_, height_));
+  if (clip) {
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+  }
+  const QTextLine line = layout_.lineAt(0);
+  x = flags & Qt::AlignRight     ? r.width() - line.horizontalAdvance()
+      : flags & Qt::AlignHCenter ? (r.width() - line.horizontalAdvance()) / 2
+                                 : 0;
+  line.draw(&p, QPointF(r.x() + x, r.y() + y));
+  if (clip) p.restore();
+}
+
+namespace {
+
+constexpr std::size_t kLaidOutKept = 32;
+
+}  // namespace
+
 LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
     : PressableWidget(parent), def_(def), font_(ToQFont(def.font)) {
   points_ = def.font ? PointsOfHeight(def.font->height) : font_.pointSize();
@@ -108,15 +196,32 @@ LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
   SetCaption(def.text);
 }
 
+LabelWidget::~LabelWidget() = default;
+
+const LaidOutCaption& LabelWidget::LaidOut(const QFont& font) {
+  auto it = std::find_if(laidOut_.begin(), laidOut_.end(),
+                         [&](const auto& laid) { return laid->Text() == text_ && laid->Font() == font; });
+  if (it == laidOut_.end()) {
+    if (laidOut_.size() == kLaidOutKept) laidOut_.erase(laidOut_.begin());
+    laidOut_.push_back(std::make_unique<LaidOutCaption>(text_, font));
+  } else {
+    std::rotate(it, it + 1, laidOut_.end());
+  }
+  return *laidOut_.back();
+}
+
 void LabelWidget::SetCaption(const GbText& caption) {
   caption_ = caption;
   text_ = ToQString(caption);
 }
 
-void LabelWidget::SetPointSize(int points) {
-  points_ = points;
+bool LabelWidget::SetPointSize(int points) {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  font_.setPixelSize(PixelsOfPoints(points, screen != nullptr ? screen->logicalDotsPerInchY() : 96.0));
+  const int pixels = PixelsOfPoints(points, screen != nullptr ? screen->logicalDotsPerInchY() : 96.0);
+  if (points == points_ && pixels == font_.pixelSize()) return false;
+  points_ = points;
+  font_.setPixelSize(pixels);
+  return true;
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
@@ -136,11 +241,12 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
   const QRect r(QPoint(0, 0), QSize(static_cast<int>(std::lround(width() * ratio)),
                                     static_cast<int>(std::lround(height() * ratio))));
+  const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p) ? &LaidOut(font) : nullptr;
   auto draw = [&](QColor colour, int dx, int dy) {
     p.setPen(colour);
-    p.drawText(r.translated(static_cast<int>(std::lround(dx * ratio)),
-                            static_cast<int>(std::lround(dy * ratio))),
-               flags, text_);
+    const QRect at = r.translated(static_cast<int>(std::lround(dx * ratio)), static_cast<int>(std::lround(dy * ratio)));
+    if (laid != nullptr) laid->Draw(p, at, flags);
+    else p.drawText(at, flags, text_);
   };
   const QColor colour = ToQColor(def_.colour);
   switch (def_.effect) {
@@ -242,13 +348,52 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   SetContent(def.text);
 }
 
+namespace {
+
+// Whether a content comes back from the document as it went in: every line
+// break a CR LF, every character one the code page and back keep, and none
+// the document turns into something else (no-break space, line and
+// paragraph separators, NUL).
+bool RoundTrips(const GbText& content) {
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\0') return false;
+    if (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) return false;
+    if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) return false;
+  }
+  const std::string utf8 = Utf8(content);
+  for (std::string_view changed : {"\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"})
+    if (utf8.find(changed) != std::string::npos) return false;
+  return Gb(utf8) == content;
+}
+
+}  // namespace
+
 GbText EditWidget::Content() const {
+  if (waiting_) return *waiting_;
   QString text = toPlainText();
   text.replace(QChar('\n'), QStringLiteral("\r\n"));
   return FromQString(text);
 }
 
 void EditWidget::SetContent(const GbText& content) {
+  if (!isVisible() && RoundTrips(content)) {
+    waiting_ = content;
+    return;
+  }
+  waiting_.reset();
+  Fill(content);
+}
+
+void EditWidget::showEvent(QShowEvent* e) {
+  if (waiting_) {
+    const GbText content = std::move(*waiting_);
+    waiting_.reset();
+    Fill(content);
+  }
+  QPlainTextEdit::showEvent(e);
+}
+
+void EditWidget::Fill(const GbText& content) {
   QString text = ToQString(content);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   setPlainText(text);
@@ -291,12 +436,11 @@ const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size
   pixmap_ = {};
   // Decoded and smoothed for the device pixels the picture covers, so that
   // a scaled screen shows it sharp rather than blown up.
-  const QSize device(static_cast<int>(std::ceil(size.width() * ratio)),
-                     static_cast<int>(std::ceil(size.height() * ratio)));
-  const QImage image = LoadPicture(resourcePath, device);
+  const QSize device = DevicePixels(size, ratio);
+  const QImage image =
+      Stretched(DecodeStored(resourcePath, device), device, ScalingMode() == Qt::SmoothTransformation);
   if (image.isNull()) return pixmap_;
-  pixmap_ = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, ScalingMode()),
-                               Qt::NoFormatConversion);
+  pixmap_ = QPixmap::fromImage(image, Qt::NoFormatConversion);
   pixmap_.setDevicePixelRatio(ratio);
   return pixmap_;
 }

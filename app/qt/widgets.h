@@ -7,9 +7,13 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 
@@ -71,25 +75,54 @@ class PressableWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override {}
 };
 
+// A caption laid out exactly as QPainter::drawText lays out one line of
+// plain text, ready to draw again: drawing it then costs only the drawing.
+class LaidOutCaption {
+ public:
+  LaidOutCaption(const QString& text, const QFont& font);
+  // Whether drawText would do no more with `text` in `p` than lay out one
+  // line left to right (no mnemonic, tab or line break to rewrite, no
+  // right-to-left text or painter).
+  static bool Plain(const QString& text, const QPainter& p);
+  // Draws it in `r` as drawText(r, flags, text) would: the same offsets,
+  // rounded the same way, clipped to `r` when it does not fit.
+  void Draw(QPainter& p, const QRectF& r, int flags) const;
+  const QString& Text() const { return text_; }
+  const QFont& Font() const { return font_; }
+
+ private:
+  QString text_;
+  QFont font_;
+  QTextLayout layout_;
+  qreal width_ = 0, height_ = 0;
+};
+
 // A label that draws only its caption over whatever lies beneath.
 class LabelWidget : public PressableWidget {
  public:
   LabelWidget(QWidget* parent, const ControlDef& def);
+  ~LabelWidget() override;
   const GbText& Caption() const { return caption_; }
   void SetCaption(const GbText& caption);
   int PointSize() const { return points_; }
-  void SetPointSize(int points);
+  // Whether the size changed (in points or in pixels).
+  bool SetPointSize(int points);
   int PixelSize() const { return font_.pixelSize(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
+  const LaidOutCaption& LaidOut(const QFont& font);
+
   const ControlDef& def_;
   GbText caption_;
   QString text_;
   QFont font_;
   int points_;
+  // The captions and sizes shown lately, most recent last: a roll swaps a
+  // few of them back and forth, and laying a text out is most of drawing it.
+  std::vector<std::unique_ptr<LaidOutCaption>> laidOut_;
 };
 
 // An opaque box that draws a stored picture stretched to its size.
@@ -132,12 +165,22 @@ class HyperlinkWidget : public QWidget {
 };
 
 // A multi-line edit box. Its content is kept with CR LF line breaks at the
-// frame's interface; the widget itself holds plain lines.
+// frame's interface; the widget itself holds plain lines. Content given
+// while the box is not shown waits outside the document until it is (the
+// face lists, hidden for good, are never laid out, and are read back as
+// stored), as long as the document would give it back unchanged.
 class EditWidget : public QPlainTextEdit {
  public:
   EditWidget(QWidget* parent, const ControlDef& def);
   GbText Content() const;
   void SetContent(const GbText& text);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void Fill(const GbText& content);
+  std::optional<GbText> waiting_;
 };
 
 // The client area below the menu bar: paints the stretched background.

@@ -17,8 +17,7 @@ packages=$1 changelog=$2 cmake=$3 check_tree=$4 scratch=$5
 
 readonly title='Dorvessa   BY：Mibbet'
 # Libraries found by dpkg-shlibdeps, and what the program loads at run time.
-readonly required_depends=(libqt6widgets6 libjpeg62-turbo fonts-arphic-uming fonts-wqy-microhei
-                           qt6-translations-l10n xdg-utils)
+readonly required_depends=(libqt6widgets6 libjpeg62-turbo fonts-wqy-microhei qt6-translations-l10n xdg-utils)
 readonly required_recommends=(qt6-wayland)
 
 fail() {

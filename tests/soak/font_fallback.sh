@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Without the game's fonts the game still starts, paints its window and ends
-# normally, and says once on standard error which packages to install; with
-# its fonts (the test set-up of the declared font packages, given by
-# FONTCONFIG_FILE) it says nothing about them.
+# Without the installed faces (the game's own two are built in, and its texts
+# draw with them) the game still starts, paints its window and ends
+# normally, and says once on standard error which package gives the face for
+# other texts; with them (the test set-up of the declared font packages,
+# given by FONTCONFIG_FILE) it says nothing about fonts.
 #
 # Usage: font_fallback.sh PROBE
 # PROBE is the game with a first-paint watch (bench/startup_game.cpp): it
@@ -11,7 +12,7 @@
 # only knows the DejaVu fonts.
 set -euo pipefail
 probe=$1
-line='install the package(s) fonts-arphic-uming fonts-wqy-microhei for'
+line='install the package fonts-wqy-microhei'
 declared=${FONTCONFIG_FILE:?the test fonts set-up}
 dejavu=/usr/share/fonts/truetype/dejavu
 [ -d "$dejavu" ] || { echo "SKIP: $dejavu missing (fonts-dejavu-core)"; exit 77; }

@@ -1,0 +1,16 @@
+// Resizing a decoded picture to the device pixels it covers, in one step.
+#pragma once
+
+#include "app/jpeg.h"
+
+namespace frame {
+
+// `picture` resized to width x height (each at least 1) with a Catmull-Rom
+// cubic filter, widened by the reduction factor when the picture shrinks, so
+// every source pixel counts and edges stay sharp; each axis is resampled on
+// its own (the picture may be stretched). Channels are 8-bit, weights are
+// fixed point, and the result is the same with and without SIMD. The
+// source's pixels are let go as soon as they are no longer needed.
+Picture Resize(Picture picture, int width, int height);
+
+}  // namespace frame
