@@ -103,6 +103,7 @@ inline void Release(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt
 inline void Click(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::mouseClick(NativeWindow(w), Qt::LeftButton, mods, InWindow(w, at));
 }
+inline void Click(frame::Window& w, frame::Point at) { Click(w, QPoint(at.x, at.y)); }
 inline void DoubleClick(frame::Window& w, QPoint at) {
   QTest::mouseDClick(NativeWindow(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }
