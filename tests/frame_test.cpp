@@ -1127,7 +1127,7 @@ TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
   const testutil::MainWindowPoint& c = GetParam();
   Window& w = LoadMain();
   Watcher watcher;
-  testutil::Click(w, c.at);
+  testutil::Click(w, testutil::At(c.at));
   ASSERT_FALSE(watcher.pressed.empty());
   EXPECT_EQ(watcher.pressed.front(), c.topmost);
   EXPECT_EQ(dice::diceKind, c.effect == testutil::Effect::Kind ? c.kind : dice::None);

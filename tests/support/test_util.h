@@ -103,7 +103,8 @@ inline void Release(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt
 inline void Click(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::mouseClick(NativeWindow(w), Qt::LeftButton, mods, InWindow(w, at));
 }
-inline void Click(frame::Window& w, frame::Point at) { Click(w, QPoint(at.x, at.y)); }
+// A point of the shared tables (main_window_points.h) as Qt's.
+inline QPoint At(frame::Point p) { return QPoint(p.x, p.y); }
 inline void DoubleClick(frame::Window& w, QPoint at) {
   QTest::mouseDClick(NativeWindow(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/win32/frame_win32.h"
+#include "painted.h"
 
 namespace testutil {
 
@@ -91,6 +92,19 @@ inline void TakeMessagesFor(DWORD ms) {
     const ULONGLONG now = GetTickCount64();
     if (now >= until) return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+  }
+}
+
+// Takes messages until `done` holds or `ms` milliseconds have passed;
+// whether it holds.
+inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 2000) {
+  const ULONGLONG until = GetTickCount64() + ms;
+  for (;;) {
+    TakeMessages();
+    if (done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(20, static_cast<DWORD>(until - now)), QS_ALLINPUT);
   }
 }
 
@@ -380,6 +394,30 @@ inline int CountNear(HWND hwnd, COLORREF rgb, int tolerance = 24, RECT r = {}) {
     if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance) ++n;
   }
   return n;
+}
+
+}  // namespace testutil
+
+namespace testutil {
+
+// Whether the control window `hwnd`, as its top-level window has drawn it,
+// shows text in `colour` (0xRRGGBB) over its face colour and hardly any in
+// the other `candidates` (see painted.h).
+inline bool PaintedIn(HWND hwnd, const std::vector<COLORREF>& candidates, COLORREF colour) {
+  const auto rgb = [](COLORREF c) {
+    return painted::Rgb{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                        static_cast<int>(c & 0xFF)};
+  };
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  std::vector<painted::Rgb> pixels;
+  for (COLORREF c : WindowPixels(GetAncestor(hwnd, GA_ROOT), r)) pixels.push_back(rgb(c));
+  std::vector<painted::Rgb> colours;
+  for (COLORREF c : candidates) colours.push_back(rgb(c));
+  // Wine smooths the thin strokes of the message font into more blends than
+  // Qt does, and a blend of blue often lies nearer the line of the
+  // over-colour (49, 106, 197): twice as many, not ten times.
+  return painted::ShowsOnly(pixels, rgb(AsPixel(GetSysColor(COLOR_BTNFACE))), colours, rgb(colour), 2);
 }
 
 }  // namespace testutil
