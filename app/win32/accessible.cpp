@@ -227,12 +227,16 @@ long AccessibleStateOf(const Part& part, long standard) {
 
 LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l) {
   if (static_cast<LONG>(static_cast<DWORD>(l)) != OBJID_CLIENT) return 0;
+  // Loaded once assistive technology asks, not with the program.
+  static auto* standardObject =
+      SystemFunction<decltype(CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  static auto* fromObject = SystemFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+  if (standardObject == nullptr || fromObject == nullptr || !EnsureCom()) return 0;
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(part.hwnd, OBJID_CLIENT, __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&standard))))
+  if (FAILED(standardObject(part.hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
     return 0;
   auto* accessible = new ControlAccessible(part.weak_from_this(), standard);
-  const LRESULT result = LresultFromObject(__uuidof(IAccessible), w, accessible);
+  const LRESULT result = fromObject(__uuidof(IAccessible), w, accessible);
   accessible->Release();
   return result;
 }

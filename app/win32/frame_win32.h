@@ -56,6 +56,21 @@ class Win32Platform final : public Platform {
 void StartUp();
 void ShutDown();
 
+// Starts COM on the GUI thread (apartment-threaded) the first time it is
+// needed: by the shell's "open" and by assistive technology, not by the
+// start-up. False when it cannot be started.
+bool EnsureCom();
+
+// A function of a system DLL the program needs only now and then (the
+// shell's, accessibility's), loaded the first time it is asked for rather
+// than with the program: null when the system lacks it.
+template <typename Function>
+Function* SystemFunction(const wchar_t* dll, const char* name) {
+  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module != nullptr ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                           : nullptr;
+}
+
 // Takes `message` from a loop of the frame: the input the frame examines
 // first (presses and releases on controls, Esc, Tab, the bound keys) and
 // then, unless the frame consumed it, translation and dispatch.

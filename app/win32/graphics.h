@@ -33,7 +33,7 @@ class Picture {
 };
 
 // Decodes JPEG (or any format WIC reads) bytes; null when they cannot be
-// decoded. COM must be initialised on the thread.
+// decoded.
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes);
 // A built-in picture (":/pictures/logo.jpg"), decoded; null when missing or damaged.
 std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath);

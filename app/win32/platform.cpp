@@ -140,6 +140,11 @@ bool comStarted = false;
 
 }  // namespace
 
+bool EnsureCom() {
+  if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  return comStarted;
+}
+
 int KeysNow() {
   return (GetKeyState(VK_CONTROL) < 0 ? kCtrl : 0) | (GetKeyState(VK_SHIFT) < 0 ? kShift : 0) |
          (GetKeyState(VK_MENU) < 0 ? kAlt : 0);
@@ -237,8 +242,6 @@ void Win32Platform::OpenAddress(const std::string& address, shell::Done done) {
 
 void StartUp() {
   if (ThePlatform() != nullptr) return;
-  // WIC and the shell want COM on the GUI thread.
-  comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   RegisterClasses();
   ThePlatform() = std::make_unique<Win32Platform>();
   SetPlatform(ThePlatform().get());

@@ -1,5 +1,6 @@
 // Handing addresses to the shell: ShellExecuteW's "open", and the browser
 // the system has registered for the address's scheme, started directly.
+// The shell's libraries are loaded on the first open, not with the program.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -13,8 +14,10 @@ namespace frame::win32 {
 namespace {
 
 bool ShellExecuteOpen(const std::wstring& address, int show) {
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, show));
+  static auto* execute = SystemFunction<decltype(ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  if (execute == nullptr) return false;
+  EnsureCom();  // the shell's handlers may be COM objects
+  const auto result = reinterpret_cast<INT_PTR>(execute(nullptr, L"open", address.c_str(), nullptr, nullptr, show));
   return result > 32;  // 32 and below are the shell's errors
 }
 
@@ -22,10 +25,12 @@ bool StartRegisteredBrowser(const std::wstring& address) {
   const std::size_t colon = address.find(L':');
   if (colon == std::wstring::npos || colon == 0) return false;
   const std::wstring scheme = address.substr(0, colon);
+  static auto* query = SystemFunction<decltype(AssocQueryStringW)>(L"shlwapi.dll", "AssocQueryStringW");
+  if (query == nullptr) return false;
+  EnsureCom();
   wchar_t program[MAX_PATH * 2];
   DWORD size = MAX_PATH * 2;
-  if (FAILED(AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, scheme.c_str(), L"open", program, &size)))
-    return false;
+  if (FAILED(query(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, scheme.c_str(), L"open", program, &size))) return false;
   std::wstring command = L"\"" + std::wstring(program) + L"\" \"" + address + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
