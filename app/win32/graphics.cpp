@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/win32/frame_win32.h"
@@ -230,7 +231,10 @@ HFONT MakeStoredFont(const Font& font, UINT dpi, std::optional<int> pixelHeight)
   lf.lfWeight = font.weight;
   lf.lfCharSet = GB2312_CHARSET;
   lf.lfOutPrecision = OUT_TT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
+  // Up to 16 pixels the Song face is drawn unsmoothed, from its own bitmaps,
+  // as Windows draws it anyway (and Wine then emboldens bold captions, which
+  // it does not do for smoothed ones); larger sizes smoothed.
+  lf.lfQuality = std::abs(lf.lfHeight) <= 16 ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
   std::wstring face(font.face.size(), L'\0');
   face.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, font.face.data(),
                                                             static_cast<int>(font.face.size()), face.data(),

@@ -344,7 +344,7 @@ def start_xvfb(folder, width=1024, height=768, depth=24):
 def start_window_manager(env):
     """openbox on the run's display, once it has taken over the screen (it
     owns the WM_S0 selection then)."""
-    proc = subprocess.Popen(["openbox", "--sm-disable", "--config-file", "/dev/null"], env=env,
+    proc = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + SERVER_TIMEOUT
     while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
