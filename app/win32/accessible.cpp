@@ -17,36 +17,11 @@
 namespace frame::win32 {
 namespace {
 
-AccessibleRole RoleOf(const ControlDef& def) {
-  if (def.accessibility.role != AccessibleRole::ByKind) return def.accessibility.role;
-  switch (def.kind) {
-    case ControlKind::TransparentLabel:
-      return AccessibleRole::Label;
-    case ControlKind::HyperlinkBox:
-      return AccessibleRole::Link;
-    case ControlKind::EditBox:
-    case ControlKind::PictureBox:
-      break;
-  }
-  return AccessibleRole::ByKind;
-}
-
-// A label draws "&" as a mnemonic marker ("&&" for "&"): its name is the
-// caption as read.
-std::wstring WithoutMnemonic(const std::wstring& caption) {
-  std::wstring text;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
-    text += caption[i];
-  }
-  return text;
-}
-
 std::wstring CaptionOf(const Part* part) {
   if (part == nullptr) return {};
   switch (part->def.kind) {
     case ControlKind::TransparentLabel:
-      return WithoutMnemonic(part->text);
+      return Wide(WithoutMnemonic(part->caption));
     case ControlKind::HyperlinkBox:
       return part->text;
     case ControlKind::EditBox:
@@ -56,9 +31,7 @@ std::wstring CaptionOf(const Part* part) {
   return {};
 }
 
-bool Checked(const Part& part, const GbText& caption) {
-  return RoleOf(part.def) == AccessibleRole::CheckBox && caption == part.def.accessibility.checkedCaption;
-}
+bool Checked(const Part& part, const GbText& caption) { return CheckedWith(part.def, caption); }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 

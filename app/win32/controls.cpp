@@ -162,6 +162,17 @@ void RegisterPartClasses() {
 
 // ---- The controls ----
 
+// A label's or link's new caption, on screen at once and told to assistive
+// technology (the window's own text is the caption, for the standard object).
+void SetCaption(Part* p, const GbText& text) {
+  if (p == nullptr) return;
+  const GbText before = std::exchange(p->caption, text);
+  p->text = Wide(text);
+  SetWindowTextW(p->hwnd, p->text.c_str());
+  p->window->ShowNow(p->Rect());
+  CaptionChanged(*p, before);
+}
+
 // Every kind: visible, width and height. Once the window has gone the
 // control reads as hidden and of no size, and takes no change.
 class Win32Control : public ControlBase {
@@ -212,16 +223,7 @@ class LabelControl final : public Win32Control {
   using Win32Control::Win32Control;
 
   GbText Text() const override { return Live() != nullptr ? Live()->caption : GbText(); }
-  void SetText(const GbText& text) override {
-    Part* p = Live();
-    if (p == nullptr) return;
-    const GbText before = std::exchange(p->caption, text);
-    p->text = Wide(text);
-    // The window's own text is the caption, for assistive technology.
-    SetWindowTextW(p->hwnd, p->text.c_str());
-    p->window->ShowNow(p->Rect());
-    CaptionChanged(*p, before);
-  }
+  void SetText(const GbText& text) override { SetCaption(Live(), text); }
   int FontSize() const override {
     const Part* p = Live();
     if (p == nullptr) return 0;
@@ -271,15 +273,7 @@ class LinkControl final : public Win32Control {
   using Win32Control::Win32Control;
 
   GbText Text() const override { return Live() != nullptr ? Live()->caption : GbText(); }
-  void SetText(const GbText& text) override {
-    Part* p = Live();
-    if (p == nullptr) return;
-    const GbText before = std::exchange(p->caption, text);
-    p->text = Wide(text);
-    SetWindowTextW(p->hwnd, p->text.c_str());
-    p->window->ShowNow(p->Rect());
-    CaptionChanged(*p, before);
-  }
+  void SetText(const GbText& text) override { SetCaption(Live(), text); }
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/win32/frame_win32.h"
 #include "dice/dice.h"
 #include "engine_support.h"
+#include "test_windows.h"
 #include "win32_support.h"
 
 using frame::ControlDef;
@@ -31,165 +32,15 @@ using frame::WindowDef;
 using testutil::Hwnd;
 using testutil::Px;
 
+bool testutil::WindowShown(frame::Window& w) { return IsWindowVisible(Hwnd(w)) != FALSE; }
+
 namespace {
 
-// ---- Test windows ----
+// ---- Test windows (test_windows.h) ----
 
-std::vector<std::string>& Log() {
-  static std::vector<std::string> log;
-  return log;
-}
+using namespace testutil;
 
-frame::Handler Record(const std::string& what, bool withArgs = true) {
-  return [what, withArgs](Window&, const EventArgs& a) {
-    Log().push_back(withArgs ? what + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
-                                   std::to_string(a.keys)
-                             : what);
-  };
-}
-
-ControlDef TestLabel(const char* name, int left, int top, int width, int height, frame::Rgb colour = {255, 0, 0}) {
-  return ControlDef{.name = name,
-                    .kind = ControlKind::TransparentLabel,
-                    .left = left,
-                    .top = top,
-                    .width = width,
-                    .height = height,
-                    .text = Gb(name),
-                    .font = frame::Font{"宋体", -16, 700},
-                    .colour = colour};
-}
-
-// 200 x 150 outer. A and B overlap at x 30..49, y 15..29 with A on top; C
-// stands alone; E is an edit box; H is a label.
-WindowDef Board(const std::string& name, const std::function<void(WindowDef&)>& tweak = {}) {
-  WindowDef def{.name = name,
-                .title = Gb("测试"),
-                .left = 40,
-                .top = 30,
-                .width = 200,
-                .height = 150,
-                .centred = true,
-                .controls = {TestLabel("A", 10, 10, 40, 20), TestLabel("B", 30, 15, 40, 20, {0, 0, 255}),
-                             TestLabel("C", 100, 10, 40, 20),
-                             ControlDef{.name = "E",
-                                        .kind = ControlKind::EditBox,
-                                        .left = 10,
-                                        .top = 60,
-                                        .width = 100,
-                                        .height = 40,
-                                        .text = Gb("第一行\r\n第二行")},
-                             TestLabel("H", 150, 60, 30, 20)}};
-  def.handlers = {{"", Event::Created, Record("created " + name, false)}};
-  for (const char* c : {"A", "B", "C", "H"}) {
-    def.handlers.push_back({c, Event::LeftPressed, Record(name + " press " + c)});
-    def.handlers.push_back({c, Event::LeftReleased, Record(name + " release " + c)});
-  }
-  if (tweak) tweak(def);
-  return def;
-}
-
-const WindowDef& First() {
-  static const WindowDef def = Board("First");
-  return def;
-}
-const WindowDef& Second() {
-  static const WindowDef def = Board("Second");
-  return def;
-}
-const WindowDef& Modal1() {
-  static const WindowDef def = Board("Modal1");
-  return def;
-}
-const WindowDef& Modal2() {
-  static const WindowDef def = Board("Modal2");
-  return def;
-}
-const WindowDef& WithMenu() {
-  static const WindowDef def = Board("WithMenu", [](WindowDef& d) {
-    d.minimiseButton = true;
-    d.maximiseButton = true;
-    d.menu = {{"文件", Gb("文件"), {{"打开", Gb("打开"), {}}, {"-", "-", {}}, {"关闭", Gb("关闭"), {}}}}};
-    d.handlers.push_back({"打开", Event::Selected, Record("selected 打开", false)});
-  });
-  return def;
-}
-const WindowDef& NoEsc() {
-  static const WindowDef def = Board("NoEsc", [](WindowDef& d) { d.escCloses = false; });
-  return def;
-}
-const WindowDef& NoTaskbar() {
-  static const WindowDef def = Board("NoTaskbar", [](WindowDef& d) { d.showInTaskbar = false; });
-  return def;
-}
-const WindowDef& Placed() {
-  static const WindowDef def = Board("Placed", [](WindowDef& d) { d.centred = false; });
-  return def;
-}
-// Its created handler hides H and notes whether the window was on screen.
-const WindowDef& HidesInCreated() {
-  static const WindowDef def = Board("HidesInCreated", [](WindowDef& d) {
-    d.handlers[0].run = [](Window& w, const EventArgs&) {
-      Log().push_back(std::string("created, window visible ") + (IsWindowVisible(Hwnd(w)) ? "yes" : "no"));
-      w["H"].SetVisible(false);
-    };
-  });
-  return def;
-}
-// A press on A asks for the window's own destruction and notes what is left.
-const WindowDef& DestroysItself() {
-  static const WindowDef def = Board("DestroysItself", [](WindowDef& d) {
-    d.handlers.insert(d.handlers.begin(), {"A", Event::LeftPressed, [](Window& w, const EventArgs&) {
-                                             frame::RequestDestroy(w);
-                                             const bool found = frame::FindWindow(DestroysItself()) == &w;
-                                             const bool shown = IsWindowVisible(Hwnd(w));
-                                             Log().push_back(std::string("after request: ") +
-                                                             (found ? "loaded" : "gone") +
-                                                             (shown ? ", shown" : ", not shown"));
-                                           }});
-  });
-  return def;
-}
-// With a picture box P and a hyperlink box L besides.
-const WindowDef& AllKinds() {
-  static const WindowDef def = Board("AllKinds", [](WindowDef& d) {
-    d.controls.push_back(ControlDef{.name = "P",
-                                    .kind = ControlKind::PictureBox,
-                                    .left = 120,
-                                    .top = 60,
-                                    .width = 20,
-                                    .height = 10,
-                                    .picture = ":/pictures/logo.jpg"});
-    d.controls.push_back(ControlDef{.name = "L",
-                                    .kind = ControlKind::HyperlinkBox,
-                                    .left = 10,
-                                    .top = 100,
-                                    .width = 80,
-                                    .height = 16,
-                                    .text = Gb("链接"),
-                                    .address = "example.com"});
-    d.controls[2].enabled = false;  // C
-  });
-  return def;
-}
-// Keys bound to controls: 1 to A, Space to C, H to H, D to a disabled
-// label D, 9 to the edit box E.
-const WindowDef& Keyed() {
-  static const WindowDef def = Board("Keyed", [](WindowDef& d) {
-    ControlDef disabled = TestLabel("D", 100, 40, 20, 10);
-    disabled.enabled = false;
-    d.controls.push_back(disabled);
-    d.handlers.push_back({"D", Event::LeftPressed, Record("Keyed press D")});
-    d.handlers.push_back({"E", Event::LeftPressed, Record("Keyed press E")});
-    d.keys = {{'1', "A"}, {' ', "C"}, {'H', "H"}, {'D', "D"}, {'9', "E"}};
-  });
-  return def;
-}
-
-std::vector<const WindowDef*> AllTestWindows() {
-  return {&First(),          &Second(),         &Modal1(),   &Modal2(),   &WithMenu(), &NoEsc(), &NoTaskbar(),
-          &Placed(),         &HidesInCreated(), &DestroysItself(), &AllKinds(), &Keyed()};
-}
+std::vector<const WindowDef*> AllTestWindows() { return TestWindows(); }
 
 int Count(const std::string& entry) { return static_cast<int>(std::count(Log().begin(), Log().end(), entry)); }
 
@@ -283,7 +134,7 @@ TEST_P(WindowFromDefinition, FrameCaptionButtonsOwnerPlaceAndIcon) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowFromDefinition,
                          ::testing::Values(Built{[] { return &First(); }, true},
-                                           Built{[] { return &WithMenu(); }, true},
+                                           Built{[] { return &AllButtons(); }, true},
                                            Built{[] { return &NoTaskbar(); }, false},
                                            Built{[] { return &Placed(); }, true}),
                          [](const ::testing::TestParamInfo<Built>& info) { return info.param.def()->name; });
@@ -331,6 +182,10 @@ TEST_F(Win32FrameTest, ControlsAreMadeInDefinitionOrderTheFirstOnTopAtTheirPlace
     EXPECT_TRUE(IsWindowVisible(hwnd)) << c.name;
   }
   EXPECT_EQ(testutil::ClassName(testutil::ControlHwnd(w, "A")), "DorvessaLabel");
+  // A control stored disabled is made disabled.
+  Window& keyed = Load(Keyed());
+  EXPECT_FALSE(IsWindowEnabled(testutil::ControlHwnd(keyed, "D")));
+  EXPECT_TRUE(IsWindowEnabled(testutil::ControlHwnd(keyed, "C")));
   EXPECT_EQ(testutil::ClassName(testutil::ControlHwnd(w, "E")), "Edit");
   EXPECT_EQ(testutil::ClassName(testutil::ControlHwnd(w, "P")), "DorvessaPicture");
   EXPECT_EQ(testutil::ClassName(testutil::ControlHwnd(w, "L")), "DorvessaLink");
