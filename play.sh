@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the game.
+# Installs what building and playing need (the groups play and fonts of
+# scripts/packages.txt) where missing, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh --play
 exec build/dorvessa

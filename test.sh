@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing (every group of scripts/packages.txt), builds the
+# game with its tests and benchmarks, and runs every test: the Linux program's
+# in build/, then the Windows program's, cross-built in build-windows/ and run
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+JOBS=$(nproc) scripts/windows-tests.sh

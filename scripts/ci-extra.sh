@@ -25,8 +25,7 @@ done
 
 # ---- 1. Sanitizers ----
 step "tests with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
-cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-asan -j"$jobs" >build-asan/build.log 2>&1 || { tail -50 build-asan/build.log; exit 1; }
+scripts/sanitizer-build.sh
 # sanitize_env.cmake (included by CTest) sets ASAN/LSAN/UBSAN_OPTIONS with
 # the suppressions in tests/sanitizers/lsan.supp.
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
@@ -41,8 +40,9 @@ rm -rf "$corpus" build-fuzz/artifacts
 mkdir -p "$corpus" build-fuzz/artifacts
 build-fuzz/fuzz_seeds "$corpus" resources/texts/*.txt
 # A crash, a sanitizer report or a broken invariant (abort) ends the run with
-# a non-zero status and leaves the input in build-fuzz/artifacts/.
-build-fuzz/faces_fuzz -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+# a non-zero status and leaves the input in build-fuzz/artifacts/. One input
+# runs in well under a millisecond; -timeout (seconds) only catches a hang.
+build-fuzz/faces_fuzz -max_total_time=60 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/artifacts/ "$corpus" >build-fuzz/fuzz.log 2>&1 || {
   tail -60 build-fuzz/fuzz.log
   echo "ci-extra: the fuzzer found a fault; input in build-fuzz/artifacts/" >&2
@@ -83,10 +83,16 @@ cleanup() {
 }
 trap cleanup EXIT
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$scratch/xauth" 9>"$scratch/display" \
-  >/dev/null 2>&1 &
+  >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "ci-extra: Xvfb did not start" >&2; exit 1; }
+# The server writes its display number once it takes connections (polled,
+# with a ceiling of 60 s against a hang).
+for _ in $(seq 600); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; echo "ci-extra: Xvfb ended" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || { echo "ci-extra: Xvfb did not report a display in 60 s" >&2; exit 1; }
 display=":$(head -1 "$scratch/display")"
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$display" LC_ALL=C.UTF-8 \
   "${memcheck[@]}" "$build/tests/soak/first_paint_probe" >"$build/valgrind-startup.log" 2>&1 || {

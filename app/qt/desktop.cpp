@@ -19,6 +19,15 @@
 namespace frame {
 namespace {
 
+// The client size of a top-level window that may be placed: its own size held
+// to its size limits. The windows and boxes placed here have a fixed size, but
+// on a busy machine the toolkit can report another one for a moment (a box
+// has been seen centred as if it were 640 x 480, the size a window starts
+// with), and a window centred by that stays off centre.
+QSize PlacedSize(const QWidget* top) {
+  return top->size().boundedTo(top->maximumSize()).expandedTo(top->minimumSize());
+}
+
 // Centres a message box on the screen: when it is first shown, by the
 // program's own frame metrics; once the window manager has framed it, by
 // that frame.
@@ -41,7 +50,7 @@ class BoxPlacer : public QObject {
  private:
   void TryFramed() {
     if (framed_) return;
-    const QMargins frame = box_->windowHandle()->frameMargins();
+    const QMargins frame = x11::PublishedFrame(box_->windowHandle());
     if (frame.isNull()) return;
     framed_ = true;
     Centre(frame);
@@ -49,7 +58,7 @@ class BoxPlacer : public QObject {
 
   void Centre(const QMargins& frame) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize client = box_->size();
+    const QSize client = PlacedSize(box_);
     const Point outer = Centred(client.width() + frame.left() + frame.right(),
                                 client.height() + frame.top() + frame.bottom(), screen.width(), screen.height());
     const QPoint place(outer.x + frame.left(), outer.y + frame.top());
@@ -79,12 +88,12 @@ void PlaceInRealFrame(TopLevel* top) {
   // The decoration the window manager put round the window (from its
   // _NET_FRAME_EXTENTS); none without a window manager, where the window
   // keeps the place worked out from the fixed frame metrics.
-  const QMargins frame = native->frameMargins();
+  const QMargins frame = x11::PublishedFrame(native);
   if (frame.isNull()) return;
   top->SetPlacedInFrame();
   // A window the user or the window manager has moved already stays.
   if (top->geometry().topLeft() != top->InitialPlace()) return;
-  const QSize client = top->size();
+  const QSize client = PlacedSize(top);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const Point outer = StartPosition(top->Loaded().Definition(), client.width() + frame.left() + frame.right(),
                                     client.height() + frame.top() + frame.bottom(), screen.width(), screen.height());

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <set>
-#include <utility>
 
 #include "app/qt/frame_qt.h"
 #include "app/qt/x11.h"
@@ -32,6 +31,50 @@ QWidget* ControlAt(TopLevel* top, QPoint pos) {
 // The character on a key the bindings name: Qt's codes of Space, the digits
 // and the letters are their characters (capital letters); 0 for others.
 char CharacterOf(int key) { return key >= 0x20 && key < 0x7F ? static_cast<char>(key) : 0; }
+
+// Tells a held key's repeats from the key going down and up. It watches the
+// key events of every window of the program (a key may go down in one and
+// up in another, a message box say) and judges each once, as it reaches its
+// window, before the window's own filters see it. On X the server is asked
+// to send repeats as presses alone, so a press of a key already down is a
+// repeat, whenever the program gets to it; elsewhere the toolkit marks them.
+class KeyRepeats : public QObject {
+ public:
+  KeyRepeats() : withoutRelease_(x11::RepeatWithoutRelease()) { qApp->installEventFilter(this); }
+
+  // Whether `ke`, the key event being delivered, belongs to a repeat.
+  bool Repeating(const QKeyEvent& ke) const { return &ke == judged_ && repeating_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ApplicationDeactivate) {
+      held_.clear();  // its releases go to another program
+      return false;
+    }
+    // Each key event reaches one window of the program once (its widgets
+    // get it from there).
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) ||
+        qobject_cast<QWindow*>(watched) == nullptr)
+      return false;
+    const auto& ke = static_cast<const QKeyEvent&>(*e);
+    judged_ = e;
+    if (e->type() == QEvent::KeyPress) {
+      repeating_ = ke.isAutoRepeat() || !held_.insert(ke.key()).second;
+    } else {
+      // Without repeats as presses alone, a repeat's release comes with the
+      // key still down at the server.
+      repeating_ = ke.isAutoRepeat() || (!withoutRelease_ && x11::KeyDown(ke.nativeScanCode()));
+      if (!repeating_) held_.erase(ke.key());
+    }
+    return false;
+  }
+
+ private:
+  const bool withoutRelease_;
+  std::set<int> held_;  // keys down, by Qt's key code
+  const QEvent* judged_ = nullptr;
+  bool repeating_ = false;
+};
 
 class Dispatcher : public QObject {
  protected:
@@ -91,27 +134,11 @@ class Dispatcher : public QObject {
     const bool editFocused = dynamic_cast<EditWidget*>(top->focusWidget()) != nullptr;
     const KeyBinding* binding = BindingOf(w.Definition(), CharacterOf(ke.key()), keys, editFocused);
     if (binding == nullptr) return false;
-    if (!Repeating(top, ke) && TakesQtInput(top)) PressBoundKey(w, *binding, press);
+    if (!repeats_.Repeating(ke) && TakesQtInput(top)) PressBoundKey(w, *binding, press);
     return true;
   }
 
-  // Whether a bound key's press or release belongs to its auto-repeat. A
-  // held key repeats as a release and a press; Qt marks the pair only when
-  // the press has already come in as it takes the release. A key still down
-  // at a release is repeating all the same, and the press that follows
-  // belongs to the repeat.
-  bool Repeating(TopLevel* top, const QKeyEvent& ke) {
-    if (ke.isAutoRepeat()) return true;
-    const Held key{top->windowHandle(), ke.key()};
-    if (ke.type() == QEvent::KeyPress) return repeats_.erase(key) > 0;
-    if (!x11::KeyDown(ke.nativeScanCode())) return false;
-    repeats_.insert(key);
-    return true;
-  }
-
-  // Bound keys whose release was a repeat's: their next press is too.
-  using Held = std::pair<const QWindow*, int>;
-  std::set<Held> repeats_;
+  KeyRepeats repeats_;
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <QPointer>
 
 #include <xcb/xcb.h>
+// xkb.h names a member "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <array>
 #include <cstdlib>
@@ -84,12 +88,46 @@ void KeepOffTaskbar(QWindow* window, bool modal) {
   xcb_flush(c);
 }
 
+bool RepeatWithoutRelease() {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return false;
+  const std::unique_ptr<xcb_xkb_use_extension_reply_t, decltype(&std::free)> xkb(
+      xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+                                  nullptr),
+      &std::free);
+  if (xkb == nullptr || !xkb->supported) return false;
+  const auto flag = static_cast<uint32_t>(XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT);
+  const std::unique_ptr<xcb_xkb_per_client_flags_reply_t, decltype(&std::free)> reply(
+      xcb_xkb_per_client_flags_reply(
+          c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr),
+      &std::free);
+  return reply != nullptr && (reply->value & flag) != 0;
+}
+
 bool KeyDown(quint32 code) {
   xcb_connection_t* c = Connection();
   if (c == nullptr || code == 0 || code > 255) return false;
   const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keys(
       xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
   return keys != nullptr && (keys->keys[code / 8] & (1u << (code % 8))) != 0;
+}
+
+QMargins PublishedFrame(QWindow* window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || window == nullptr) return {};
+  const xcb_atom_t extents = AtomsOf(c).frameExtents;
+  if (extents == XCB_ATOM_NONE) return {};
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+          nullptr),
+      &std::free);
+  if (reply == nullptr || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
+      xcb_get_property_value_length(reply.get()) != 16)
+    return {};
+  // left, right, top, bottom
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
 }
 
 QEvent::Type FrameChanged() {

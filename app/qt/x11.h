@@ -1,11 +1,12 @@
 // What the frame must say to or ask of the X server itself, beyond what Qt
-// says: keeping a window out of the taskbar, whether a key is down, and the
-// window manager's frame arriving. The only file that includes X11 headers;
+// says: keeping a window out of the taskbar, how a held key repeats, whether
+// a key is down, and the window manager's frame arriving. The only file that includes X11 headers;
 // on other platforms (Wayland, offscreen) each does nothing.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
+#include <QMargins>
 #include <QWindow>
 
 #include <memory>
@@ -24,13 +25,26 @@ bool Running();
 // manager does.
 void KeepOffTaskbar(QWindow* window, bool modal);
 
+// Asks the X server to send a held key's repeats as presses alone, without
+// the release before each (XKB's detectable auto-repeat); true when it does.
+// Otherwise a repeat comes as a release and a press, which only the key's
+// state at the server tells from a real release.
+bool RepeatWithoutRelease();
+
 // Whether the key with X key code `code` is down now.
 bool KeyDown(quint32 code);
 
 // The event posted to a window of the program once the window manager has
-// published a new frame for it (its _NET_FRAME_EXTENTS); by then
-// QWindow::frameMargins() gives that frame.
+// published a new frame for it (its _NET_FRAME_EXTENTS).
 QEvent::Type FrameChanged();
+
+// The frame the window manager has put round `window`, as it publishes it in
+// the window's _NET_FRAME_EXTENTS; null until it has (and without a window
+// manager). The toolkit's own frame margins read the window tree when that
+// property is missing, and while the window manager is still building the
+// frame that gives margins that are not the frame's: a window centred by
+// them stays off centre.
+QMargins PublishedFrame(QWindow* window);
 
 // Watches the X server's events for new frames while the returned filter
 // lives; null when the program does not run on an X server.

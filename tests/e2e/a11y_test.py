@@ -11,9 +11,7 @@ after each roll.
 
 import importlib.util
 import os
-import select
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -79,16 +77,15 @@ def pump():
 
 
 class AccessibleSession(xs.Session):
-    """A session whose program runs with its accessibility bridge on and a
-    private session bus; this process's pyatspi reads the same bus and
-    records the name and checked-state events from the start."""
+    """A session whose program runs with its accessibility bridge on; this
+    process's pyatspi reads the session's private bus (and the AT-SPI bus it
+    starts) and records the name and checked-state events from the start."""
 
     used = False
 
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.extra_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.bus = None
         self.events = []
 
     def __enter__(self):
@@ -97,41 +94,32 @@ class AccessibleSession(xs.Session):
         AccessibleSession.used = True
         super().__enter__()
         try:
-            self._start_bus()
+            self._join_bus()
         except BaseException:
             self.__exit__(None, None, None)
             raise
         return self
 
-    def _start_bus(self):
+    def _join_bus(self):
         global pyatspi
-        self.bus_log = open(os.path.join(self.tmp, "dbus.log"), "wb")
-        rfd, wfd = os.pipe()
-        try:
-            self.bus = subprocess.Popen(
-                ["dbus-daemon", "--session", "--nofork", f"--print-address={wfd}"],
-                pass_fds=(wfd,), env=self.env(), stdin=subprocess.DEVNULL, stdout=self.bus_log,
-                stderr=self.bus_log, start_new_session=True, preexec_fn=xs._die_with_parent)
-        finally:
-            os.close(wfd)
-        address = b""
-        deadline = time.monotonic() + xs.STEP_TIMEOUT
-        try:
-            while not address.endswith(b"\n"):
-                ready, _, _ = select.select([rfd], [], [], max(0, deadline - time.monotonic()))
-                if not ready:
-                    raise xs.E2EError("dbus-daemon did not report its address in time")
-                chunk = os.read(rfd, 4096)
-                if not chunk:
-                    raise xs.E2EError("dbus-daemon ended before it was ready")
-                address += chunk
-        finally:
-            os.close(rfd)
-        address = address.decode().strip()
-        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ.update(DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address)
+        # pyatspi finds the session's buses through this process's
+        # environment: the session's display (whose root window names the
+        # AT-SPI bus), bus, runtime directory and HOME.
+        env = self.env()
+        for name in xs.SESSION_VARIABLES:
+            os.environ.pop(name, None)
+        for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+            os.environ[name] = env[name]
         import pyatspi as module
+        from gi.repository import GLib
         pyatspi = module
+        # Inside a wait, a call on an object that has just gone, or one the
+        # program could not answer in the middle of a change, is "not yet".
+        xs.TRANSIENT = xs.TRANSIENT + (GLib.Error,)
+        # A call into the program may wait long for its answer on a loaded
+        # machine (the library's default gives up after 0.8 s): a guard of
+        # CEILING, as for every wait here.
+        pyatspi.setTimeout(xs.CEILING * 1000, xs.CEILING * 1000)
         # Registered before the program starts, so its bridge sends these
         # events from the first.
         pyatspi.Registry.registerEventListener(
@@ -142,11 +130,6 @@ class AccessibleSession(xs.Session):
             pyatspi.Registry.deregisterEventListener(
                 self._record, "object:property-change:accessible-name",
                 "object:state-changed:checked")
-        if self.bus is not None and self.bus.poll() is None:
-            self.bus.terminate()
-            self.bus.wait(xs.STEP_TIMEOUT)
-        if self.bus is not None:
-            self.bus_log.close()
         return super().__exit__(*exc)
 
     def _record(self, event):
@@ -304,7 +287,7 @@ class KeyboardTest(unittest.TestCase):
             main = s.start()
             s.move(1, 1)  # the pointer out of the way; nothing below clicks
             d = MainWindowDriver(s, main)
-            initial = d.caption_width()
+            initial = xs.wait_until("the roll caption", d.steady_caption_width)
 
             # Space before any kind: the box asks for one; while it is up the
             # main window takes no keys, and the release went to the box.
@@ -314,10 +297,13 @@ class KeyboardTest(unittest.TestCase):
             s.key(main, "2")
             s.key(box, "Return")
             s.wait_gone("请选择")
-            time.sleep(0.3)
+            # The box has handled Return, so the program has handled the 2
+            # typed before it; the main window is drawn again where the box
+            # lay once two pictures agree on the roll caption.
             self.assertEqual(s.chosen(), set())
+            width = xs.wait_until("the roll caption drawn again", d.steady_caption_width)
             self.assertEqual(d.filled_markers(), set())
-            self.assertAlmostEqual(d.caption_width(), 48, delta=5)
+            self.assertAlmostEqual(width, 48, delta=5)
 
             for kind, key, caption, slots in KINDS:
                 with self.subTest(key=key):
@@ -326,14 +312,18 @@ class KeyboardTest(unittest.TestCase):
                                   and s.chosen() == {caption})
                     s.take_events()
                     s.key_down(main, "space")
+                    # (A screenshot can catch a repaint half done, so each
+                    # width counts once two screenshots in a row agree on it.)
                     held = xs.wait_until("the caption small and a result", lambda: (
                         (r := s.results()) and all(r.get(slot) for slot in slots)
-                        and (w := d.caption_width()) < initial - 10 and w))
-                    # Held past the keyboard's repeat delay: still one roll.
+                        and (w := d.steady_caption_width() or 0) and w < initial - 10 and w))
+                    # Held past the keyboard's repeat delay (0.66 s in the X
+                    # server) as a person holding the key would: a length of
+                    # time is what is under test here. Still one roll.
                     time.sleep(1.0)
                     s.key_up("space")
-                    released = xs.wait_until("the caption to grow again",
-                                             lambda: (w := d.caption_width()) > held + 4 and w)
+                    released = xs.wait_until("the caption to grow again", lambda: (
+                        w := d.steady_caption_width() or 0) > held + 4 and w)
                     self.assertAlmostEqual(held, 48, delta=5)
                     self.assertAlmostEqual(released, 57, delta=5)
                     read = s.results()

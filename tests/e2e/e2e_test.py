@@ -9,7 +9,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.dont_write_bytecode = True
@@ -76,11 +75,17 @@ class MainWindowDriver:
     def __init__(self, session, window, scale=1):
         self.s, self.win, self.scale = session, window, scale
         # Mapped is not yet drawn: wait for the menu bar over the photograph
-        # and the roll button's caption.
-        first = xs.wait_until("the main window to be drawn", lambda: (
-            v := self.view()).menu_h < window.h // 2
-            and v.count(ROLL, RED) > 0 and v)
-        self.menu_h = first.menu_h
+        # and the roll button's caption, the same in two pictures in a row
+        # (so no paint is half done).
+        last = [None]
+
+        def drawn():
+            shot = self.s.screenshot(self.win)
+            same = last[0] is not None and ImageChops.difference(shot, last[0]).getbbox() is None
+            last[0] = shot
+            view = xs.MainView(shot, self.scale)
+            return same and view.count(ROLL, RED) > 0 and view
+        self.menu_h = xs.wait_until("the main window to be drawn", drawn).menu_h
 
     def view(self):
         return xs.MainView(self.s.screenshot(self.win), self.scale)
@@ -101,16 +106,30 @@ class MainWindowDriver:
         runs = xs.dark_runs(bar, "x", max_gap=6)
         return [(self.win.x + (a + b) // 2, self.win.y + self.menu_h // 2) for a, b in runs]
 
+    # How many items each menu of the menu bar holds (separators aside).
+    MENU_ITEMS = (2, 2)
+
     def choose_menu(self, title_index, item_index):
         """Opens a menu of the menu bar by clicking its title and clicks one of
-        its items (separators do not count)."""
+        its items (separators do not count), once the menu is drawn whole."""
         before = {w.id for w in self.s.windows()}
         self.s.click(*self.menu_titles()[title_index])
-        popup = xs.wait_until("the menu to open", lambda: next(
-            (w for w in self.s.windows() if w.id not in before and w.title == "dorvessa"), None))
-        items = xs.wait_until("the menu items to be drawn", lambda: xs.dark_runs(
-            self.s.screenshot(popup).crop((2, 2, popup.w - 2, popup.h - 2)), "y", min_len=5,
-            max_gap=3))
+        last = [None]
+
+        def drawn():
+            # The popup is read afresh each time: it may be mapped before it
+            # has its size, and is drawn once two pictures agree on all items.
+            popup = next((w for w in self.s.windows() if w.id not in before
+                          and w.title == "dorvessa" and w.w > 4 and w.h > 4), None)
+            if popup is None:
+                raise xs.NotYet("no menu popup mapped")
+            items = xs.dark_runs(self.s.screenshot(popup).crop((2, 2, popup.w - 2, popup.h - 2)),
+                                 "y", min_len=5, max_gap=3)
+            reading = (popup.x, popup.y, popup.w, popup.h, tuple(items))
+            steady = reading == last[0] and len(items) == self.MENU_ITEMS[title_index]
+            last[0] = reading
+            return steady and (popup, items)
+        popup, items = xs.wait_until("the menu to open and be drawn", drawn)
         top, bottom = items[item_index]
         self.s.click(popup.x + popup.w // 2, popup.y + 2 + (top + bottom) // 2)
 
@@ -120,9 +139,33 @@ class MainWindowDriver:
 
     def steady_caption_width(self):
         """The roll caption's width when two screenshots in a row show the
-        same one, else None."""
+        same one, else None (for a wait: a repaint may be half done)."""
         first = self.caption_width()
         return first if first and self.caption_width() == first else None
+
+
+def link_colour(s, window):
+    """The colour the feedback link of `window` (the usage window, read where
+    it lies now) shows."""
+    return xs.link_colour(s.screenshot(s.located(window)).crop(rect_box(FEEDBACK_LINK)))
+
+
+def input_handled(s, usage):
+    """Waits until the program has handled all the input and requests sent to
+    it before: moves the pointer onto the feedback link of the usage window
+    and waits for the link's hover colour, then off it again and waits for
+    the hover colour to go. The X server hands a program its events in the
+    order they happen and the toolkit handles them in that order, so what
+    came before the pointer's arrival has been handled by then (such as a
+    request that must change nothing, whose effect cannot be waited for)."""
+    usage = s.located(usage)
+    lx, ly = centre(FEEDBACK_LINK)
+    s.move(usage.x + lx, usage.y + ly)
+    xs.wait_until("the feedback link under the pointer",
+                  lambda: link_colour(s, usage) == xs.LINK_OVER)
+    s.move(5, 5)
+    xs.wait_until("the feedback link without the pointer",
+                  lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
 
 
 def check_start_look(t, view):
@@ -176,7 +219,8 @@ def check_start_look(t, view):
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop") if shutil.which(t) is None]
+    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon")
+               if shutil.which(t) is None]
     if missing:
         print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
         sys.exit(SKIP)
@@ -221,8 +265,10 @@ class NoKindTest(unittest.TestCase):
                     self.assertTrue(main.x < box.x + box.w // 2 < main.x + main.w, box)
                     self.assertEqual((box.x, box.y), xs.centred_client_origin(
                         box.w + 2 * xs.BORDER, box.h + 2 * xs.BORDER + xs.CAPTION))
+                    # Dismissed once it is drawn, as a person would.
+                    bx, by = xs.wait_until("the box's button drawn",
+                                           lambda: xs.find_button(s.screenshot(box)))
                     if how == "click":
-                        bx, by = xs.find_button(s.screenshot(box))
                         s.click(box.x + bx, box.y + by)
                     else:
                         s.key(box, how)
@@ -243,7 +289,7 @@ class PlayTest(unittest.TestCase):
         with xs.Session() as s:
             main = s.start()
             d = MainWindowDriver(s, main)
-            initial_width = d.caption_width()
+            initial_width = xs.wait_until("the roll caption", d.steady_caption_width)
 
             for kind, rect in MARKERS.items():
                 with self.subTest(kind=kind):
@@ -287,10 +333,12 @@ class PlayTest(unittest.TestCase):
             s.click(usage.x + lx, usage.y + ly)
             xs.wait_until("the feedback address", lambda: s.opened_addresses()[-1:] == [FEEDBACK_ADDRESS])
             s.move(5, 5)
-            xs.wait_until("the link in its opened colour", lambda: xs.link_colour(
-                s.screenshot(usage).crop(rect_box(FEEDBACK_LINK))) == xs.LINK_OPENED)
+            xs.wait_until("the link in its opened colour",
+                          lambda: link_colour(s, usage) == xs.LINK_OPENED)
             s.close(main)
-            time.sleep(0.5)
+            # The close request has been handled (and ignored) once input
+            # sent after it has been.
+            input_handled(s, usage)
             self.assertTrue(s.running(), "the main window closed while 使用说明 was open")
             self.assertIsNotNone(s.window(USAGE[0]))
             s.key(usage, "Escape")
@@ -484,7 +532,7 @@ class NoDisplayTest(unittest.TestCase):
         for name, extra in cases.items():
             with self.subTest(name):
                 r = subprocess.run([program], env={**base, **extra}, capture_output=True,
-                                   timeout=xs.STEP_TIMEOUT, cwd="/tmp")
+                                   timeout=xs.CEILING, cwd="/tmp")
                 lines = r.stderr.decode(errors="replace").splitlines()
                 self.assertGreater(r.returncode, 0, "expected a plain non-zero status, not a signal")
                 self.assertTrue(lines and "display" in lines[-1], lines)
@@ -499,7 +547,7 @@ class NoDisplayTest(unittest.TestCase):
         env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
         env.update(QT_QPA_PLATFORM="nosuch", DISPLAY=":0")
         r = subprocess.run([xs.program_path()], env=env, capture_output=True,
-                           timeout=xs.STEP_TIMEOUT, cwd="/tmp")
+                           timeout=xs.CEILING, cwd="/tmp")
         lines = r.stderr.decode(errors="replace").splitlines()
         self.assertEqual(r.returncode, 1, lines)
         self.assertEqual(len(lines), 2, lines)

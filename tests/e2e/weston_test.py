@@ -20,7 +20,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.dont_write_bytecode = True
@@ -41,29 +40,34 @@ CASES = {
 
 
 class Weston:
-    """A headless Weston with its debug protocol, on a private socket."""
+    """A headless Weston with its debug protocol, on a socket in a runtime
+    directory of its own, with a private HOME and D-Bus session bus."""
 
     def __init__(self):
         self.tmp = tempfile.mkdtemp(prefix="dorvessa-weston-")
         self.runtime = os.path.join(self.tmp, "run")
         os.mkdir(self.runtime, 0o700)
         self.socket = "dorvessa-test"
+        self.bus = None
+        self.proc = None
 
     def env(self):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env = xs.private_environment()
         env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, HOME=self.tmp,
                    LC_ALL="C.UTF-8")
+        if self.bus is not None:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         return env
 
     def __enter__(self):
         self.log = open(os.path.join(self.tmp, "weston.log"), "wb")
-        self.proc = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--debug",
-             "--width=1024", "--height=768", "--idle-time=0"],
-            env=self.env(), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
-            start_new_session=True, preexec_fn=xs._die_with_parent)
         try:
+            self.bus = xs.SessionBus(self.tmp, self.env())
+            self.proc = subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--debug",
+                 "--width=1024", "--height=768", "--idle-time=0"],
+                env=self.env(), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                start_new_session=True, preexec_fn=xs._die_with_parent)
             xs.wait_until("Weston to take clients", self._ready)
         except BaseException:
             self.__exit__()
@@ -76,19 +80,25 @@ class Weston:
         return "scene-graph" in self.run("weston-debug", "-l")
 
     def __exit__(self, *exc):
-        xs.end_process(self.proc)
+        if self.proc is not None:
+            xs.end_process(self.proc)
+        if self.bus is not None:
+            self.bus.stop()
         self.log.close()
         if not os.environ.get("DORVESSA_E2E_KEEP"):
             shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
     def run(self, *args):
-        r = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=xs.STEP_TIMEOUT)
+        try:
+            r = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=xs.CEILING)
+        except subprocess.TimeoutExpired:
+            raise xs.E2EError(f"{args} did not end within {xs.CEILING} s") from None
         return r.stdout.decode("utf-8", "replace") + r.stderr.decode("utf-8", "replace")
 
     def toplevels(self):
         """The toplevel windows the compositor shows: {title: (x1, y1, x2, y2)}."""
-        graph = self.run("timeout", "3", "weston-debug", "scene-graph")
+        graph = self.run("weston-debug", "scene-graph")  # prints the graph once and ends
         found = {}
         for m in re.finditer(r"role xdg_toplevel,.*?top-level window '(.*?)'.*?\n\s*position: "
                              r"\((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", graph):
@@ -124,7 +134,7 @@ class WestonPlacementTest(unittest.TestCase):
                     try:
                         shown = xs.wait_until(f"{title!r} over the main window", lambda: (
                             (t := weston.toplevels()).keys() >= {MAIN_TITLE, title} and t
-                            or self._died(proc, log_path)), timeout=20)
+                            or self._died(proc, log_path)))
                         with open(log_path, encoding="utf-8", errors="replace") as f:
                             requests = toplevel_requests(f.read())
                         self.assertEqual(requests.get(MAIN_TITLE, "no toplevel"), None,
@@ -134,10 +144,10 @@ class WestonPlacementTest(unittest.TestCase):
                     finally:
                         proc.stdin.close()
                         try:
-                            proc.wait(xs.STEP_TIMEOUT)
+                            proc.wait(xs.CEILING)
                         except subprocess.TimeoutExpired:
                             proc.kill()
-                            proc.wait(xs.STEP_TIMEOUT)
+                            proc.wait(xs.CEILING)
                     xs.wait_until("the probe's windows to go",
                                   lambda: MAIN_TITLE not in weston.toplevels())
 
@@ -151,7 +161,7 @@ class WestonPlacementTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = [t for t in ("weston", "weston-debug") if shutil.which(t) is None]
+    missing = [t for t in ("weston", "weston-debug", "dbus-daemon") if shutil.which(t) is None]
     if missing:
         print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
         sys.exit(SKIP)

@@ -12,7 +12,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 from PIL import ImageChops
@@ -37,7 +36,10 @@ MAXIMISE = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
 
 class Openbox:
     """Openbox on a session's display, reading the configuration the package
-    installs (in its default, Alt+F4 closes the focused window)."""
+    installs (in its default, Alt+F4 closes the focused window). As on a
+    person's desktop, it runs before the game starts: entering waits until
+    it has taken the screen. (A program whose window is mapped while the
+    window manager is still starting can keep that window unmapped for good.)"""
 
     def __init__(self, session):
         self.s = session
@@ -58,12 +60,17 @@ class Openbox:
         return self
 
     def _running(self):
+        """Whether Openbox has taken the screen, as EWMH defines it: the root
+        window's _NET_SUPPORTING_WM_CHECK names a window that exists and
+        names itself in the same property, with the manager's name on it."""
         if self.proc.poll() is not None:
             raise xs.E2EError(f"openbox ended with status {self.proc.returncode}")
-        check = re.search(r"window id # (0x[0-9a-f]+)",
-                          self.s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
-        return check and "Openbox" in self.s.run("xprop", "-id", check.group(1), "_NET_WM_NAME",
-                                                 check=False)
+        check = root_window_ids(self.s, "_NET_SUPPORTING_WM_CHECK")
+        if not check:
+            raise xs.NotYet("no _NET_SUPPORTING_WM_CHECK on the root window")
+        if window_ids(self.s, check[0], "_NET_SUPPORTING_WM_CHECK") != check[:1]:
+            raise xs.NotYet(f"window {check[0]:#x} does not name itself as the check window")
+        return "Openbox" in self.s.run("xprop", "-id", str(check[0]), "_NET_WM_NAME")
 
     def __exit__(self, *exc):
         xs.end_process(self.proc)
@@ -119,10 +126,6 @@ def wm_state(s, window):
     return m.group(1) if m else None
 
 
-def map_state(s, window_id):
-    return re.search(r"Map State: (\w+)", s.run("xwininfo", "-id", str(window_id))).group(1)
-
-
 def frame_extents(s, window):
     """The window manager's frame round `window` (left, right, top, bottom),
     from _NET_FRAME_EXTENTS; None when it has published none."""
@@ -133,8 +136,16 @@ def frame_extents(s, window):
 def framed_centred_origin(s, window):
     """Where the client area of a centred window lies when its real outer
     rectangle (client area and the window manager's frame) is centred."""
-    l, r, t, b = frame_extents(s, window)
+    l, r, t, b = known_frame_extents(s, window)
     return ((xs.SCREEN_W - (window.w + l + r)) // 2 + l, (xs.SCREEN_H - (window.h + t + b)) // 2 + t)
+
+
+def known_frame_extents(s, window):
+    """frame_extents, with NotYet while the window manager has published none."""
+    extents = frame_extents(s, window)
+    if extents is None:
+        raise xs.NotYet(f"no _NET_FRAME_EXTENTS on {window!r}")
+    return extents
 
 
 def active_window(s):
@@ -158,7 +169,7 @@ def caption_title(s, window):
     """The title as the window manager draws it in `window`'s caption: the
     run of columns with ink (pixels away from their row's background) that
     lies at the caption's middle, as (width, ink pixels)."""
-    l, r, t, _ = frame_extents(s, window)
+    l, r, t, _ = known_frame_extents(s, window)
     w = s.located(window)
     caption = s.screenshot().crop((w.x - l, w.y - t + 2, w.x + w.w + r, w.y - 2))
     px = caption.load()
@@ -193,8 +204,10 @@ def steady_caption_title(s, window, what, differs_from=None):
         now = caption_title(s, window)
         steady = now is not None and now == last[0] and now != differs_from
         last[0] = now
-        return steady and now
-    return xs.wait_until(what, reading, interval=0.2)
+        if not steady:
+            raise xs.NotYet(f"caption title (width, ink) {now}")
+        return now
+    return xs.wait_until(what, reading)
 
 
 # ---- driving ----
@@ -202,8 +215,12 @@ def steady_caption_title(s, window, what, differs_from=None):
 def managed(s, window):
     """Waits until the window manager has framed `window` and shows it; returns
     it with its real place on the screen."""
-    xs.wait_until(f"Openbox to frame {window.title!r}", lambda: (
-        "=" in s.xprop(window, "_NET_FRAME_EXTENTS") and wm_state(s, window) == "Normal"))
+    def framed():
+        extents, state = frame_extents(s, window), wm_state(s, window)
+        if extents is None or state != "Normal":
+            raise xs.NotYet(f"frame extents {extents}, WM_STATE {state}")
+        return True
+    xs.wait_until(f"Openbox to frame {window.title!r}", framed)
     return s.located(window)
 
 
@@ -220,9 +237,13 @@ def alt_f4(s, window):
 
 def placed(s, window):
     """Waits until `window` (centred) lies where its real frame centres it."""
-    want = framed_centred_origin(s, window)
-    return xs.wait_until(f"{window.title!r} centred in its real frame", lambda: (
-        w := s.located(window)) and (w.x, w.y) == want and w)
+    def where():
+        w = s.located(window)
+        want = framed_centred_origin(s, w)
+        if (w.x, w.y) != want:
+            raise xs.NotYet(f"{w!r} in a frame {frame_extents(s, w)}; centred at {want}")
+        return w
+    return xs.wait_until(f"{window.title!r} centred in its real frame", where)
 
 
 def start(s):
@@ -231,7 +252,7 @@ def start(s):
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "xwininfo", "openbox")
+    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon", "openbox")
                if shutil.which(t) is None]
     if missing:
         print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
@@ -298,7 +319,7 @@ class WmMainWindowTest(unittest.TestCase):
             self.assertFalse({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} & state,
                              "the fixed-size main window was maximised")
             self.assertIsNone(s.window(xs.MAIN_TITLE), "the minimised window is still shown")
-            time.sleep(0.5)
+            # (That it goes on running is shown below, when it takes a click.)
             self.assertTrue(s.running(), "the program ended when minimised")
             self.assertIn(main.id, root_window_ids(s, "_NET_CLIENT_LIST"))
 
@@ -353,7 +374,7 @@ class WmUsageTest(unittest.TestCase):
             xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
             before = s.screenshot(main).crop(e2e.rect_box(markers))
             d.click(e2e.MARKERS["家务"])
-            time.sleep(0.5)
+            e2e.input_handled(s, usage)  # the click included
             after = s.screenshot(main).crop(e2e.rect_box(markers))
             self.assertIsNone(ImageChops.difference(before, after).getbbox(),
                               "a click on the blocked main window changed the markers")
@@ -363,7 +384,7 @@ class WmUsageTest(unittest.TestCase):
             # hands the focus back to 使用说明, see WmModalTest.)
             alt_f4(s, usage)
             s.wait_gone(title)
-            time.sleep(0.3)
+            # (That it goes on running is shown by the click below.)
             self.assertTrue(s.running(), "closing 使用说明 ended the program")
             self.assertIsNotNone(s.window(xs.MAIN_TITLE), "the main window went with 使用说明")
             d.click(e2e.MARKERS["家务"])
@@ -415,7 +436,7 @@ class WmModalTest(unittest.TestCase):
         seen = []
         try:
             xs.wait_until(f"{modal.title!r} back and active", lambda: (
-                seen.append(state()) or seen[-1] == want), timeout=20)
+                seen.append(state()) or seen[-1] == want))
         except xs.E2EError as e:
             raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
 
@@ -444,10 +465,10 @@ class WmModalTest(unittest.TestCase):
             xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
             d.click(e2e.MARKERS["家务"])
             self.check_back(s, usage, main)
-            deadline = time.monotonic() + 1.5
-            while time.monotonic() < deadline:
-                self.assertEqual(active_window(s), usage.id, "the blocked main window kept the focus")
-                time.sleep(0.1)
+            # Once the program has handled the press and what came after it,
+            # 使用说明 is still the active window and nothing was chosen.
+            e2e.input_handled(s, usage)
+            self.assertEqual(active_window(s), usage.id, "the blocked main window kept the focus")
             self.assertEqual(d.filled_markers(), set())
 
             s.key(usage, "Escape")
@@ -527,26 +548,35 @@ class WmFeedbackLinkTest(unittest.TestCase):
     """The feedback link counts as opened only when a way of opening it
     exits 0; the program goes on while the opener runs."""
 
-    def program(self, s, name, status, delay=0):
+    def program(self, s, name, status, until=None):
+        """A way of opening links, first on PATH: it records its call and
+        exits with `status`. With `until`, it first runs until that file
+        exists (the test's go-ahead; at most CEILING seconds), as an opener
+        that takes its time would."""
+        wait = ""
+        if until:
+            wait = (f'n=0\nwhile [ ! -e "{until}" ] && [ $n -lt {xs.CEILING * 20} ]; do '
+                    f'sleep 0.05; n=$((n + 1)); done\n')
         path = os.path.join(s.bin, name)
         with open(path, "w") as f:
             f.write(f'#!/bin/sh\nprintf "{name} %s\\n" "$*" >> "{s.opened_file}"\n'
-                    f'sleep {delay}\nexit {status}\n')
+                    f'{wait}exit {status}\n')
         os.chmod(path, 0o755)
 
     def test_exit_status(self):
         title, _ = e2e.USAGE
         feedback = e2e.FEEDBACK_ADDRESS
         with xs.Session() as s, Openbox(s):
-            # The opener starts, takes its time and fails; the registered
-            # browser then succeeds.
-            self.program(s, "xdg-open", 1, delay=3)
+            # The opener starts, runs until the test has seen the window
+            # answer meanwhile, and fails; the registered browser then
+            # succeeds.
+            go_ahead = os.path.join(s.tmp, "opener-may-end")
+            self.program(s, "xdg-open", 1, until=go_ahead)
             self.program(s, "x-www-browser", 0)
             main, d = start(s)
             d.choose_menu(1, 1)
             usage = placed(s, managed(s, s.wait_window(title)))
-            link = e2e.rect_box(e2e.FEEDBACK_LINK)
-            colour = lambda: xs.link_colour(s.screenshot(s.located(usage)).crop(link))  # noqa: E731
+            colour = lambda: e2e.link_colour(s, usage)  # noqa: E731
             lx, ly = e2e.centre(e2e.FEEDBACK_LINK)
             s.click(usage.x + lx, usage.y + ly)
             xs.wait_until("the opener started", lambda: s.opened_addresses() == ["xdg-open", feedback])
@@ -557,7 +587,8 @@ class WmFeedbackLinkTest(unittest.TestCase):
             xs.wait_until("the normal colour while the opener runs", lambda: colour() == xs.LINK_NORMAL)
             self.assertEqual(s.opened_addresses(), ["xdg-open", feedback],
                              "the browser was tried before the opener had failed")
-            xs.wait_until("the opened colour", lambda: colour() == xs.LINK_OPENED, timeout=20)
+            open(go_ahead, "w").close()
+            xs.wait_until("the opened colour", lambda: colour() == xs.LINK_OPENED)
             self.assertEqual(s.opened_addresses(), ["xdg-open", feedback, "x-www-browser", feedback])
 
             # Every way fails (no $BROWSER): blue again.
@@ -565,8 +596,7 @@ class WmFeedbackLinkTest(unittest.TestCase):
             self.program(s, "x-www-browser", 3)
             s.click(usage.x + lx, usage.y + ly)
             s.move(5, 5)
-            xs.wait_until("the normal colour after the failures", lambda: colour() == xs.LINK_NORMAL,
-                          timeout=20)
+            xs.wait_until("the normal colour after the failures", lambda: colour() == xs.LINK_NORMAL)
             self.assertEqual(s.opened_addresses()[4:],
                              ["xdg-open", feedback, "x-www-browser", feedback])
             s.key(usage, "Escape")

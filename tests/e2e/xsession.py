@@ -7,8 +7,18 @@ nothing), and offers what the tests need: finding windows by title, clicking
 and typing with xdotool, screenshots through ImageMagick's `import`, a
 WM_DELETE_WINDOW request (the close button of a window manager), requests
 to a window manager when a test runs one, and the program's exit status.
-Every wait is bounded; on leaving the session the program and the server
-are ended if they are still running.
+Each session has its own X server, D-Bus session bus, HOME and runtime
+directory: nothing is shared with a test running beside it.
+
+Every step waits for a state it can see (a window mapped at its size, a
+pixel or property changed, a process ended), never for a length of time. A
+wait's predicate may meet transient states on the way — a window not yet
+mapped or just gone, a zero-size area, a property not yet set, an X error
+from a helper command — and takes them as "not yet" (see NotYet and
+wait_until). The only time limit is CEILING, a guard against a hang that is
+generous for a sanitizer build on a loaded machine; a wait that reaches it
+fails with the last state it saw. On leaving the session the program, the
+bus and the server are ended if they are still running.
 """
 
 import ctypes
@@ -16,6 +26,7 @@ import io
 import os
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -23,7 +34,11 @@ import time
 from PIL import Image, ImageChops, ImageStat
 
 SCREEN_W, SCREEN_H = 1024, 768
-STEP_TIMEOUT = 10  # seconds for any one external command or wait
+# Seconds any one wait or external command may take before the test counts
+# it as hung. It is a guard, not a pace: waits end as soon as their state is
+# reached. A passing step takes well under a second on a quiet machine; a
+# sanitizer build under full load has been seen to take several seconds.
+CEILING = 60
 
 # The main window's title and its outer size. Window sizes are outer sizes:
 # a 3 px border all round and a 23 px caption, which the X window (client
@@ -47,6 +62,22 @@ class E2EError(AssertionError):
     pass
 
 
+class NotYet(Exception):
+    """A transient state met inside a wait (a window not mapped yet or just
+    gone, an area of zero size, a property not set yet): the wait goes on."""
+
+
+class XCommandError(E2EError):
+    """An X helper command (xdotool, xprop, xwininfo, import) failed, most
+    often on a window that has just gone (BadWindow). A failure outside a
+    wait fails the test; inside a wait it counts as "not yet"."""
+
+
+# What a wait's predicate may raise on a transient state: besides NotYet and
+# a failed X command, the ValueError PIL raises for an image of zero size.
+TRANSIENT = (NotYet, XCommandError, ValueError)
+
+
 def program_path(program=None):
     """The program under test: `program` or $DORVESSA_PROGRAM, made absolute."""
     program = program or os.environ.get("DORVESSA_PROGRAM")
@@ -55,16 +86,24 @@ def program_path(program=None):
     return os.path.abspath(program)
 
 
-def wait_until(what, predicate, timeout=STEP_TIMEOUT, interval=0.1):
-    """Polls `predicate` until it returns something truthy; fails after `timeout`."""
+def wait_until(what, predicate, timeout=CEILING, interval=0.05):
+    """Polls `predicate` until it returns something truthy and returns that.
+    A TRANSIENT exception from the predicate counts as "not yet"; any other
+    (the program ended, say) ends the wait. After `timeout` seconds, a guard
+    against a hang, the wait fails with the last state it saw."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
-        last = predicate()
-        if last:
-            return last
+        try:
+            last = predicate()
+        except TRANSIENT as e:
+            last = e
+        else:
+            if last:
+                return last
         if time.monotonic() > deadline:
-            raise E2EError(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
+            raise E2EError(f"timed out after {timeout} s waiting for {what} (last state seen: "
+                           f"{last!r})")
         time.sleep(interval)
 
 
@@ -75,16 +114,44 @@ def _die_with_parent():
     libc.prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
 
 
-def end_process(proc):
-    """Asks a helper process (a server, a window manager) to end, and kills it
-    if it has not ended within STEP_TIMEOUT."""
-    if proc.poll() is None:
-        proc.terminate()
+def end_process(proc, group=False):
+    """Asks a helper process (a server, a window manager, a bus) to end, and
+    kills it if it has not ended within CEILING. With `group`, the signals go
+    to its whole process group (a bus and the services it started)."""
+    def send(sig):
         try:
-            proc.wait(STEP_TIMEOUT)
+            if group:
+                os.killpg(proc.pid, sig)
+            else:
+                proc.send_signal(sig)
+        except ProcessLookupError:
+            pass
+    if proc.poll() is None:
+        send(signal.SIGTERM)
+        try:
+            proc.wait(CEILING)
         except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(STEP_TIMEOUT)
+            send(signal.SIGKILL)
+            proc.wait(CEILING)
+
+
+def read_line_from(rfd, what):
+    """Reads one line from the pipe `rfd` (a server reporting its display
+    number or address there once it is ready), then closes it."""
+    data = b""
+    deadline = time.monotonic() + CEILING
+    try:
+        while not data.endswith(b"\n"):
+            ready, _, _ = select.select([rfd], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                raise E2EError(f"{what} did not report in {CEILING} s")
+            chunk = os.read(rfd, 4096)
+            if not chunk:
+                raise E2EError(f"{what} ended before it was ready")
+            data += chunk
+    finally:
+        os.close(rfd)
+    return data.decode().strip()
 
 
 # ---- the X server ----
@@ -101,24 +168,50 @@ class XServer:
                 start_new_session=True, preexec_fn=_die_with_parent)
         finally:
             os.close(wfd)
-        number = b""
-        deadline = time.monotonic() + STEP_TIMEOUT
-        try:
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                ready, _, _ = select.select([rfd], [], [], max(0, left))
-                if not ready:
-                    raise E2EError("Xvfb did not report its display number in time")
-                chunk = os.read(rfd, 16)
-                if not chunk:
-                    raise E2EError(f"Xvfb ended before it was ready (see {self.log.name})")
-                number += chunk
-        finally:
-            os.close(rfd)
-        self.display = ":" + number.decode().strip()
+        # The server writes its display number once it takes connections.
+        self.display = ":" + read_line_from(rfd, f"Xvfb (see {self.log.name})")
+        self._first_synthetic_key()
+
+    def _first_synthetic_key(self):
+        """Sends one key (Shift, alone) through XTEST, the device every later
+        synthetic key comes from, before any client is connected. The first
+        key from a device other than the last one used makes the server give
+        the core keyboard that device's keymap and tell every client its
+        keyboard map changed; a window manager then drops and takes again its
+        key bindings, and a key that arrives in between (the F4 of Alt+F4)
+        goes to the focused program instead. A person's keyboard is always
+        the last one used; after this, so is the tests' one."""
+        r = subprocess.run(["xdotool", "key", "Shift_L"], env=dict(os.environ, DISPLAY=self.display),
+                           capture_output=True, timeout=CEILING)
+        if r.returncode != 0:
+            raise E2EError(f"xdotool could not send a key: {r.stderr.decode(errors='replace')}")
 
     def stop(self):
         end_process(self.proc)
+        self.log.close()
+
+
+# ---- the D-Bus session bus ----
+
+class SessionBus:
+    """A private D-Bus session bus, in a process group of its own: the
+    services it starts on demand (the AT-SPI bus launcher and registry, when
+    a test reads the accessible tree) end with it."""
+
+    def __init__(self, workdir, env):
+        self.log = open(os.path.join(workdir, "dbus.log"), "wb")
+        rfd, wfd = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", f"--print-address={wfd}"],
+                pass_fds=(wfd,), env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                stderr=self.log, start_new_session=True, preexec_fn=_die_with_parent)
+        finally:
+            os.close(wfd)
+        self.address = read_line_from(rfd, "dbus-daemon")
+
+    def stop(self):
+        end_process(self.proc, group=True)
         self.log.close()
 
 
@@ -181,6 +274,20 @@ def send_delete_window(display, window):
 
 # ---- the session ----
 
+# What a desktop session or a test runner may have set that would lead a
+# program to another session's display, compositor, bus, accessibility bus,
+# session manager, browser or configuration.
+SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER", "BROWSER",
+                     "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XAUTHORITY",
+                     "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                     "XDG_STATE_HOME", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")
+
+
+def private_environment():
+    """This process's environment without SESSION_VARIABLES."""
+    return {k: v for k, v in os.environ.items() if k not in SESSION_VARIABLES}
+
+
 class Window:
     def __init__(self, wid, title, x, y, w, h):
         self.id, self.title, self.x, self.y, self.w, self.h = wid, title, x, y, w, h
@@ -202,6 +309,7 @@ class Session:
         self.resources = resources
         self.proc = None
         self.xserver = None
+        self.bus = None
         self.tmp = None
 
     # -- life cycle --
@@ -212,9 +320,10 @@ class Session:
             self.xserver = XServer(self.tmp, self.depth)
             self.display = self.xserver.display
             self._make_fake_browser()
+            self.bus = SessionBus(self.tmp, self.env())
             if self.resources:
                 r = subprocess.run(["xrdb", "-merge", "-nocpp"], input=self.resources.encode(),
-                                   env=self.env(), capture_output=True, timeout=STEP_TIMEOUT)
+                                   env=self.env(), capture_output=True, timeout=CEILING)
                 if r.returncode != 0:
                     raise E2EError(f"xrdb failed: {r.stderr.decode(errors='replace')}")
         except BaseException:
@@ -226,9 +335,11 @@ class Session:
         if self.proc is not None:
             if self.proc.poll() is None:
                 self.proc.kill()
-                self.proc.wait(STEP_TIMEOUT)
+                self.proc.wait(CEILING)
             self.stdout.close()
             self.stderr.close()
+        if self.bus is not None:
+            self.bus.stop()
         if self.xserver is not None:
             self.xserver.stop()
         if self.tmp and not os.environ.get("DORVESSA_E2E_KEEP"):
@@ -245,12 +356,16 @@ class Session:
         os.chmod(script, 0o755)
 
     def env(self):
+        """The environment of everything started in the session: this
+        session's display, bus, HOME and runtime directory, and nothing of
+        the desktop or test runner it was started from."""
         run = os.path.join(self.tmp, "run")
         os.makedirs(run, mode=0o700, exist_ok=True)
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("BROWSER", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER")}
+        env = private_environment()
         env.update(DISPLAY=self.display, PATH=self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
                    HOME=self.tmp, XDG_RUNTIME_DIR=run, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        if self.bus is not None:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         env.update(self.extra_env)
         return env
 
@@ -265,7 +380,7 @@ class Session:
                                      stdin=subprocess.DEVNULL, stdout=self.stdout,
                                      stderr=self.stderr, start_new_session=True,
                                      preexec_fn=_die_with_parent)
-        return wait_until("the main window", lambda: self.window(MAIN_TITLE) or self._died())
+        return self.wait_window(MAIN_TITLE)
 
     def _died(self):
         if self.proc.poll() is not None:
@@ -277,7 +392,7 @@ class Session:
         with open(self.stderr_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
-    def wait_exit(self, timeout=STEP_TIMEOUT):
+    def wait_exit(self, timeout=CEILING):
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -290,9 +405,13 @@ class Session:
     # -- X helpers --
 
     def run(self, *args, check=True):
-        r = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=STEP_TIMEOUT)
+        try:
+            r = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=CEILING)
+        except subprocess.TimeoutExpired:
+            raise E2EError(f"{args} did not end within {CEILING} s") from None
         if check and r.returncode != 0:
-            raise E2EError(f"{args} failed ({r.returncode}): {r.stderr.decode(errors='replace')}")
+            raise XCommandError(f"{args} failed ({r.returncode}): "
+                                f"{r.stderr.decode(errors='replace').strip()}")
         return r.stdout.decode("utf-8", "replace")
 
     def xdotool(self, *args, check=True):
@@ -322,11 +441,12 @@ class Session:
             raise E2EError(f"{len(found)} visible windows titled {title!r}")
         return found[0] if found else None
 
-    def wait_window(self, title, timeout=STEP_TIMEOUT):
-        return wait_until(f"a window titled {title!r}", lambda: self.window(title) or self._died(),
-                          timeout)
+    def wait_window(self, title, timeout=CEILING):
+        """Waits until a window titled `title` is mapped with a size; returns it."""
+        return wait_until(f"a window titled {title!r}", lambda: (
+            (w := self.window(title)) and w.w > 0 and w.h > 0 and w) or self._died(), timeout)
 
-    def wait_gone(self, title, timeout=STEP_TIMEOUT):
+    def wait_gone(self, title, timeout=CEILING):
         wait_until(f"the window {title!r} to go", lambda: self.window(title) is None, timeout)
 
     def xprop(self, window, prop):
@@ -334,7 +454,9 @@ class Session:
 
     # Two presses at one place within the toolkit's double-click time make a
     # double click, whose second press the game ignores by design; a test
-    # that means two single clicks waits that long.
+    # that means two single clicks leaves that long between them, as a
+    # person would. This is the one fixed pause of the harness: the player's
+    # own timing is what it stands for, not a state of the program.
     DOUBLE_CLICK_GAP = 0.6
 
     def _move_for_press(self, x, y):
@@ -394,15 +516,24 @@ class Session:
         for line in self.run("xwininfo", "-id", str(window.id)).splitlines():
             key, _, value = line.strip().partition(":")
             info[key] = value.strip()
-        return Window(window.id, window.title, int(info["Absolute upper-left X"]),
-                      int(info["Absolute upper-left Y"]), int(info["Width"]), int(info["Height"]))
+        try:
+            return Window(window.id, window.title, int(info["Absolute upper-left X"]),
+                          int(info["Absolute upper-left Y"]), int(info["Width"]), int(info["Height"]))
+        except (KeyError, ValueError):
+            raise NotYet(f"xwininfo gave no geometry for {window!r}") from None
 
     def screenshot(self, window=None):
         """The screen (or one window's rectangle of it) as an RGB image."""
-        r = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(),
-                           capture_output=True, timeout=STEP_TIMEOUT)
+        if window is not None and (window.w <= 0 or window.h <= 0):
+            raise NotYet(f"{window!r} has no area to take a picture of")
+        try:
+            r = subprocess.run(["import", "-window", "root", "png:-"], env=self.env(),
+                               capture_output=True, timeout=CEILING)
+        except subprocess.TimeoutExpired:
+            raise E2EError(f"import did not return a screenshot within {CEILING} s; "
+                           f"visible windows: {self.windows()}") from None
         if r.returncode != 0 or not r.stdout:
-            raise E2EError(f"import failed: {r.stderr.decode(errors='replace')}")
+            raise XCommandError(f"import failed: {r.stderr.decode(errors='replace').strip()}")
         image = Image.open(io.BytesIO(r.stdout)).convert("RGB")
         if window is not None:
             image = image.crop((window.x, window.y, window.x + window.w, window.y + window.h))
@@ -456,6 +587,9 @@ class MainView:
         self.shot = shot
         self.scale = scale
         self.menu_h = menu_bar_height(shot)
+        if self.menu_h >= shot.height // 2:
+            # One flat colour down to the middle: not drawn yet.
+            raise NotYet(f"no photograph below a menu bar in a {shot.width}x{shot.height} picture")
         self.client = shot.crop((0, self.menu_h, shot.width, shot.height))
         self.photo = photograph(self.client.size)
 
@@ -588,7 +722,8 @@ def luminance(p):
 
 def find_button(shot):
     """The push button of a small dialog: the rectangle framed by the longest
-    dark horizontal runs in its lower half; returns its centre."""
+    dark horizontal runs in its lower half; returns its centre (NotYet while
+    none is drawn)."""
     w, h = shot.size
     rows = []
     for y in range(h // 2, h):
@@ -606,7 +741,7 @@ def find_button(shot):
         if best >= 40:
             rows.append((y, best_start, best))
     if len(rows) < 2:
-        raise E2EError("no button found in the dialog")
+        raise NotYet("no button drawn in the dialog")
     top, bottom = rows[0], rows[-1]
     return (top[1] + top[2] // 2, (top[0] + bottom[0]) // 2)
 

@@ -32,11 +32,12 @@ mkdir -p "$scratch/root"
 game_pid=''
 window_pid=''
 xvfb_pid=''
+bus_pid=''
 installed_for_real=0
 cleanup() {
   local pid
   for pid in $game_pid $window_pid; do kill -9 "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  for pid in $bus_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   if ((installed_for_real)); then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq dorvessa >/dev/null || true
   fi
@@ -87,18 +88,40 @@ top=$(ls -A "$scratch/root")
 entry=$scratch/root/usr/share/applications/io.example.dorvessa.desktop
 wm_class_wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
-# --- A private X server ------------------------------------------------------
+# --- A private X server and session bus ---------------------------------------
+# Every wait below polls for a state (a display number written, a window
+# shown, a process ended) and gives up only at a ceiling against a hang,
+# generous for a loaded machine.
+readonly ceiling=60 # seconds
+polls=$((ceiling * 10)) # at 0.1 s
+
 # -noreset: otherwise the server resets whenever its last client (an xdotool
 # poll) disconnects, and a game starting during the reset finds no display.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq "$polls"); do
   [ -s "$scratch/display" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
   sleep 0.1
 done
-[ -s "$scratch/display" ] || fail "Xvfb did not report a display"
+[ -s "$scratch/display" ] || fail "Xvfb did not report a display within $ceiling s"
 export DISPLAY=":$(head -n1 "$scratch/display")"
+# Nothing of the runner's desktop session: the game gets this display, and a
+# HOME, runtime directory and D-Bus session bus of its own.
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER XAUTHORITY \
+  XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+bus_pid=''
+dbus-daemon --session --nofork --print-address=4 4>"$scratch/bus" 2>"$scratch/bus.log" &
+bus_pid=$!
+for _ in $(seq "$polls"); do
+  [ -s "$scratch/bus" ] && break
+  kill -0 "$bus_pid" 2>/dev/null || { cat "$scratch/bus.log" >&2; fail "dbus-daemon did not start"; }
+  sleep 0.1
+done
+[ -s "$scratch/bus" ] || fail "dbus-daemon did not report its address within $ceiling s"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$scratch/bus")
 
 # True while the process runs (a zombie waiting for its parent has ended).
 running() {
@@ -113,7 +136,7 @@ running() {
 close_with_escape() {
   local what=$1 program=$2 log=$3 launcher_pid=${4:-}
   local ids=''
-  for _ in $(seq 150); do
+  for _ in $(seq "$polls"); do
     if [ -n "$launcher_pid" ] && ! running "$launcher_pid"; then
       cat "$log" >&2
       fail "$what exited before showing a window"
@@ -122,7 +145,7 @@ close_with_escape() {
     [ -n "$ids" ] && break
     sleep 0.1
   done
-  [ -n "$ids" ] || { cat "$log" >&2; fail "no visible window from $what within 15 s"; }
+  [ -n "$ids" ] || { cat "$log" >&2; fail "no visible window from $what within $ceiling s"; }
   (($(wc -l <<<"$ids") == 1)) || fail "more than one visible window: $ids"
   local id=$ids name wm_class
   name=$(xdotool getwindowname "$id")
@@ -136,18 +159,21 @@ close_with_escape() {
   [ "$exe" = "$(readlink -f "$program")" ] || fail "the window belongs to $exe, not $program"
   echo "$what: window $id '$name', $wm_class, process $window_pid ($exe)"
 
-  # Focus it (there is no window manager) and press Escape; the key goes to
-  # the focused window, so retry if Qt had not taken the focus yet.
-  local tries
-  for tries in 1 2 3; do
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-    xdotool key Escape
-    for _ in $(seq 50); do
-      running "$window_pid" || break 2
-      sleep 0.1
-    done
+  # Focus it (there is no window manager) and press Escape. A window just
+  # mapped may not have taken the focus in the toolkit yet, and the key is
+  # then lost: while the process runs, focus and press again every 5 s (a
+  # retry of the same harmless request, not a wait), until the ceiling.
+  local tries=0 polled
+  for ((polled = 0; polled < polls; polled++)); do
+    running "$window_pid" || break
+    if ((polled % 50 == 0)); then
+      xdotool windowfocus --sync "$id" 2>/dev/null || true
+      xdotool key Escape 2>/dev/null || true
+      tries=$((tries + 1))
+    fi
+    sleep 0.1
   done
-  ! running "$window_pid" || fail "$what still running 15 s after Escape"
+  ! running "$window_pid" || fail "$what still running $ceiling s after the first Escape"
   echo "$what closed on Escape (after $tries key press(es))"
 }
 
