@@ -222,7 +222,12 @@ int Win32Platform::ShowMessageBox(const GbText& text, int style, const GbText& t
   if (style & kIconError) type |= MB_ICONERROR;
   // The box has one button: Esc and the close button (IDCANCEL under Wine)
   // choose it too. 0: the box could not be shown.
+  const HWND active = GetActiveWindow();
   const int answer = MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), type);
+  // A box without owner hands the activation back to nobody in particular
+  // (under Wine to no window at all): the window that had it takes it back,
+  // so that its keys work again at once.
+  if (active != nullptr && IsWindow(active) && IsWindowEnabled(active)) SetActiveWindow(active);
   return answer != 0 ? kOkButton : kNoButton;
 }
 
