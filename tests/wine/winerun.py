@@ -341,6 +341,18 @@ def start_xvfb(folder, width=1024, height=768, depth=24):
     return proc, ":" + number
 
 
+def first_synthetic_key(display):
+    """One key (Shift, alone) through XTEST before any client connects. The
+    first key from a new device makes the server change the core keyboard's
+    map and tell every client; Wine's X11 driver re-reads the keymap then,
+    and a synthetic key sent meanwhile can be lost. After this one, every
+    later synthetic key comes from the device used last."""
+    r = subprocess.run(["xdotool", "key", "Shift_L"], env=dict(os.environ, DISPLAY=display),
+                       capture_output=True, timeout=SERVER_TIMEOUT)
+    if r.returncode != 0:
+        raise RuntimeError(f"xdotool could not send a key: {r.stderr.decode(errors='replace')}")
+
+
 def start_window_manager(env):
     """openbox on the run's display, once it has taken over the screen (it
     owns the WM_S0 selection then)."""
@@ -394,6 +406,7 @@ class Prefix:
             t1 = time.monotonic()
             if self.x:
                 self.xvfb, self.display = start_xvfb(self.folder, *self.screen)
+                first_synthetic_key(self.display)
             self.env = base_environment(self.prefix, self.home, self.display, self.lang)
             if self.wm:
                 self.window_manager = start_window_manager(self.env)
