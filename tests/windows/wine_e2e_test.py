@@ -274,6 +274,25 @@ class StartAndPlayTest(unittest.TestCase):
             self.assertEqual(s.wait_exit(), 0)
 
 
+class ScaledTest(unittest.TestCase):
+    """At 200 % (192 dots per inch) the program scales itself: the window
+    is twice the size, looks as at 100 % in twice the pixels, and clicks
+    land on the right controls."""
+
+    def test_at_200_percent(self):
+        with WineSession(dpi=192) as s:
+            main, d = start_main(s)
+            self.assertEqual((main.w, main.h), tuple(2 * v for v in xs.MAIN_OUTER))
+            e2e.check_start_look(self, d.view())
+            d.click(MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            d.click(ROLL)
+            view = xs.wait_until("a result", lambda: (v := d.view()) and shows_result(v, False) and v)
+            e2e.PlayTest.check_one_die(self, view)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
 class WindowsAndLinksTest(unittest.TestCase):
     """Both information windows are modal, the About box, and the links
     handed to the shell: with the opener registered the feedback link turns
