@@ -171,16 +171,23 @@ def link_colour(s, usage):
 def input_handled(s, usage):
     """Waits until the game has handled the input sent before: the pointer
     goes onto the feedback link and off it again, and each time the link's
-    colour follows (see e2e_test.input_handled)."""
+    colour follows (see e2e_test.input_handled). After a press on the link
+    Wine at times sends it no move for the pointer's return, until the
+    pointer has moved about more (it seems to end the link's pointer
+    tracking while the shell runs): the pointer then comes back from the
+    window's text again, as long as the link shows no hover."""
     client = s.client(usage)
     lx, ly = centre(FEEDBACK_LINK)
-    # Onto the link from the window's text: after a press on the link the
-    # pointer is there already, and Wine, which ended the link's pointer
-    # tracking while the shell ran, sends it no move until the pointer has
-    # been elsewhere in the window.
-    s.move(client.x + round(20 * s.scale), client.y + round(20 * s.scale))
-    s.move(client.x + round(lx * s.scale), client.y + round(ly * s.scale))
-    xs.wait_until("the feedback link under the pointer", lambda: link_colour(s, usage) == xs.LINK_OVER)
+    text = (client.x + round(20 * s.scale), client.y + round(20 * s.scale))
+    link = (client.x + round(lx * s.scale), client.y + round(ly * s.scale))
+
+    def hovered():
+        if link_colour(s, usage) == xs.LINK_OVER:
+            return True
+        s.move(*text)
+        s.move(*link)
+        raise xs.NotYet("the link shows no hover")
+    xs.wait_until("the feedback link under the pointer", hovered, interval=0.2)
     s.move(2, 2)
     xs.wait_until("the feedback link without the pointer",
                   lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
