@@ -312,7 +312,11 @@ class WindowsAndLinksTest(unittest.TestCase):
         for name, opener, colour in self.CASES:
             with self.subTest(name), WineSession(opener=opener) as s:
                 main, d = start_main(s)
+                # Each address once the one before has arrived: each goes to an
+                # opener process of its own, and they may end in any order.
                 d.click(BLOG)
+                if opener == OPENER:
+                    xs.wait_until("the blog address", lambda: opened(s, [BLOG_ADDRESS]))
                 d.click(FORUM)
                 if opener == OPENER:
                     xs.wait_until("the two addresses", lambda: opened(s, [BLOG_ADDRESS, FORUM_ADDRESS]))
