@@ -12,6 +12,34 @@ void ControlBase::Lacks(const char* property) const {
   FatalError(Gb("窗口 " + windowName_ + " 的控件 " + def_.name + " 没有属性 " + property), 0);
 }
 
+AccessibleRole RoleOf(const ControlDef& def) {
+  if (def.accessibility.role != AccessibleRole::ByKind) return def.accessibility.role;
+  switch (def.kind) {
+    case ControlKind::TransparentLabel:
+      return AccessibleRole::Label;
+    case ControlKind::HyperlinkBox:
+      return AccessibleRole::Link;
+    case ControlKind::EditBox:
+    case ControlKind::PictureBox:
+      break;
+  }
+  return AccessibleRole::ByKind;
+}
+
+bool CheckedWith(const ControlDef& def, const GbText& caption) {
+  return RoleOf(def) == AccessibleRole::CheckBox && caption == def.accessibility.checkedCaption;
+}
+
+GbText WithoutMnemonic(const GbText& caption) {
+  // "&" (0x26) is never the second byte of a two-byte character.
+  GbText text;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
 int PointsOfHeight(int height) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0)); }
 
 int PixelsOfPoints(int points, double dpi) {

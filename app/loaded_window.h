@@ -37,6 +37,16 @@ class ControlBase : public Control {
   const ControlDef& def_;
 };
 
+// The role a control shows to assistive technology: its definition's, or
+// for ByKind a label's Label and a hyperlink box's Link (an edit box and a
+// picture box keep ByKind: their kinds are their roles).
+AccessibleRole RoleOf(const ControlDef& def);
+// Whether a control shown as a check box is checked while its caption is `caption`.
+bool CheckedWith(const ControlDef& def, const GbText& caption);
+// A label's caption as read: "&" marks a mnemonic and is not drawn ("&&"
+// draws one "&").
+GbText WithoutMnemonic(const GbText& caption);
+
 // A label's font size in points at first: its stored character height at
 // 96 dots per inch (no stored font: the default GUI font's size).
 int PointsOfHeight(int height);

@@ -27,9 +27,12 @@
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "main_window_points.h"
+#include "test_windows.h"
 #include "ui/main/main_window.h"
 
 namespace names = ui::main_window;
+
+bool testutil::WindowShown(frame::Window& w) { return TopLevelOf(w) != nullptr && TopLevelOf(w)->isVisible(); }
 
 using frame::ControlDef;
 using frame::ControlKind;
@@ -41,174 +44,14 @@ using frame::WindowDef;
 
 namespace {
 
-// ---- Test windows ----
+// ---- Test windows (test_windows.h) ----
 
-// What the test windows' handlers did, in order.
-std::vector<std::string>& Log() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-// A handler that records "<what> x,y keys" (mouse) or "<what>".
-frame::Handler Record(const std::string& what, bool withArgs = true) {
-  return [what, withArgs](Window&, const EventArgs& a) {
-    Log().push_back(withArgs ? what + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
-                                   std::to_string(a.keys)
-                             : what);
-  };
-}
-
-ControlDef TestLabel(const char* name, int left, int top, int width, int height) {
-  return ControlDef{.name = name,
-                    .kind = ControlKind::TransparentLabel,
-                    .left = left,
-                    .top = top,
-                    .width = width,
-                    .height = height,
-                    .text = Gb(name)};
-}
-
-// 200 x 150 outer, so a client area of 194 x 121 without menu bar. A and B
-// overlap at x 30..49, y 15..29 with A on top; C stands alone; E is an edit
-// box; H is a label the created handler of some windows hides.
-WindowDef Board(const std::string& name, const std::function<void(WindowDef&)>& tweak = {}) {
-  WindowDef def{.name = name,
-                .title = Gb("测试"),
-                .left = 40,
-                .top = 30,
-                .width = 200,
-                .height = 150,
-                .centred = true,
-                .controls = {TestLabel("A", 10, 10, 40, 20), TestLabel("B", 30, 15, 40, 20),
-                             TestLabel("C", 100, 10, 40, 20),
-                             ControlDef{.name = "E",
-                                        .kind = ControlKind::EditBox,
-                                        .left = 10,
-                                        .top = 60,
-                                        .width = 100,
-                                        .height = 40,
-                                        .text = Gb("第一行\r\n第二行")},
-                             TestLabel("H", 150, 60, 30, 20)}};
-  def.handlers = {{"", Event::Created, Record("created " + name, false)}};
-  for (const char* c : {"A", "B", "C", "H"}) {
-    def.handlers.push_back({c, Event::LeftPressed, Record(name + " press " + c)});
-    def.handlers.push_back({c, Event::LeftReleased, Record(name + " release " + c)});
-  }
-  if (tweak) tweak(def);
-  return def;
-}
-
-const WindowDef& First() {
-  static const WindowDef def = Board("First");
-  return def;
-}
-const WindowDef& Second() {
-  static const WindowDef def = Board("Second");
-  return def;
-}
-const WindowDef& Modal1() {
-  static const WindowDef def = Board("Modal1");
-  return def;
-}
-const WindowDef& Modal2() {
-  static const WindowDef def = Board("Modal2");
-  return def;
-}
-const WindowDef& WithMenu() {
-  static const WindowDef def = Board("WithMenu", [](WindowDef& d) {
-    d.menu = {{"文件", Gb("文件"), {{"打开", Gb("打开"), {}}, {"-", "-", {}}, {"关闭", Gb("关闭"), {}}}}};
-    d.handlers.push_back({"打开", Event::Selected, Record("selected 打开", false)});
-  });
-  return def;
-}
-const WindowDef& NoEsc() {
-  static const WindowDef def = Board("NoEsc", [](WindowDef& d) { d.escCloses = false; });
-  return def;
-}
-const WindowDef& NoTaskbar() {
-  static const WindowDef def = Board("NoTaskbar", [](WindowDef& d) { d.showInTaskbar = false; });
-  return def;
-}
-const WindowDef& Placed() {
-  static const WindowDef def = Board("Placed", [](WindowDef& d) { d.centred = false; });
-  return def;
-}
-// Its created handler hides H and notes whether the window was on screen.
-const WindowDef& HidesInCreated() {
-  static const WindowDef def = Board("HidesInCreated", [](WindowDef& d) {
-    d.handlers[0].run = [](Window& w, const EventArgs&) {
-      Log().push_back(std::string("created, window visible ") +
-                      (testutil::TopLevelOf(w)->isVisible() ? "yes" : "no"));
-      w["H"].SetVisible(false);
-    };
-  });
-  return def;
-}
-// A press on A asks for the window's own destruction and notes what is left.
-const WindowDef& DestroysItself() {
-  static const WindowDef def = Board("DestroysItself", [](WindowDef& d) {
-    d.handlers.insert(d.handlers.begin(),
-                      {"A", Event::LeftPressed, [](Window& w, const EventArgs&) {
-                         frame::RequestDestroy(w);
-                         const bool found = frame::FindWindow(DestroysItself()) == &w;
-                         const bool shown = testutil::TopLevelOf(w) && testutil::TopLevelOf(w)->isVisible();
-                         Log().push_back(std::string("after request: ") + (found ? "loaded" : "gone") +
-                                         (shown ? ", shown" : ", not shown"));
-                       }});
-  });
-  return def;
-}
-// A press on A fails an allocation of the program's own.
-const WindowDef& Thrower() {
-  static const WindowDef def = Board("Thrower", [](WindowDef& d) {
-    d.handlers.insert(d.handlers.begin(), {"A", Event::LeftPressed, [](Window&, const EventArgs&) {
-                                             throw frame::AllocationFailure(123456);
-                                           }});
-  });
-  return def;
-}
-
-// With one control of each kind besides the labels: a picture box P and a
-// hyperlink box L.
-const WindowDef& AllKinds() {
-  static const WindowDef def = Board("AllKinds", [](WindowDef& d) {
-    d.controls.push_back(ControlDef{.name = "P",
-                                    .kind = ControlKind::PictureBox,
-                                    .left = 120,
-                                    .top = 60,
-                                    .width = 20,
-                                    .height = 10,
-                                    .picture = ":/pictures/logo.jpg"});
-    d.controls.push_back(ControlDef{.name = "L",
-                                    .kind = ControlKind::HyperlinkBox,
-                                    .left = 10,
-                                    .top = 100,
-                                    .width = 80,
-                                    .height = 16,
-                                    .text = Gb("链接"),
-                                    .address = "example.com"});
-  });
-  return def;
-}
-
-// Keys bound to controls: 1 to A, Space to C, H to H, D to a disabled
-// label D, 9 to the edit box E (which binds no handler).
-const WindowDef& Keyed() {
-  static const WindowDef def = Board("Keyed", [](WindowDef& d) {
-    ControlDef disabled = TestLabel("D", 100, 40, 20, 10);
-    disabled.enabled = false;
-    d.controls.push_back(disabled);
-    d.handlers.push_back({"D", Event::LeftPressed, Record("Keyed press D")});
-    d.handlers.push_back({"E", Event::LeftPressed, Record("Keyed press E")});
-    d.keys = {{'1', "A"}, {' ', "C"}, {'H', "H"}, {'D', "D"}, {'9', "E"}};
-  });
-  return def;
-}
+using namespace testutil;
 
 std::vector<const WindowDef*> AllTestWindows() {
-  return {&First(),   &Second(),         &Modal1(),         &Modal2(),        &WithMenu(),
-          &NoEsc(),   &NoTaskbar(),      &Placed(),         &HidesInCreated(), &DestroysItself(),
-          &Thrower(), &AllKinds(),       &Keyed(),          &ui::MainWindowDefinition()};
+  std::vector<const WindowDef*> all = testutil::TestWindows();
+  all.push_back(&ui::MainWindowDefinition());
+  return all;
 }
 
 // Lets posted messages (such as destruction requests) through.
@@ -1150,7 +993,7 @@ TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
   const testutil::MainWindowPoint& c = GetParam();
   Window& w = LoadMain();
   Watcher watcher;
-  testutil::Click(w, c.at);
+  testutil::Click(w, testutil::At(c.at));
   ASSERT_FALSE(watcher.pressed.empty());
   EXPECT_EQ(watcher.pressed.front(), c.topmost);
   EXPECT_EQ(dice::diceKind, c.effect == testutil::Effect::Kind ? c.kind : dice::None);

@@ -419,14 +419,13 @@ const std::string kFeedback = "http://mibbet.example.com/FeedBack/";
 // smoothed edges included, are of that colour over the link's face colour,
 // and hardly a pixel is of either of its other two colours.
 bool PaintedIn(frame::HyperlinkWidget* link, QColor colour) {
+  const auto rgb = [](QColor c) { return painted::Rgb{c.red(), c.green(), c.blue()}; };
   const QImage image = link->grab().toImage();
-  const std::vector<QColor> colours = {kBlue, kOver, kOpened};
-  const std::vector<int> counts = painted::Counts(image, image.pixelColor(0, 0), colours);
-  const auto wanted = std::find(colours.begin(), colours.end(), colour) - colours.begin();
-  int others = 0;
-  for (std::size_t i = 0; i < counts.size(); ++i)
-    if (static_cast<long>(i) != wanted) others += counts[i];
-  return counts[static_cast<std::size_t>(wanted)] >= 30 && others * 10 <= counts[static_cast<std::size_t>(wanted)];
+  std::vector<painted::Rgb> pixels;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) pixels.push_back(rgb(image.pixelColor(x, y)));
+  return painted::ShowsOnly(pixels, rgb(image.pixelColor(0, 0)), {rgb(kBlue), rgb(kOver), rgb(kOpened)},
+                            rgb(colour));
 }
 
 TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {

@@ -149,7 +149,7 @@ TEST_P(ChooseKind, MarksTheKindAndShowsItsSlots) {
   const MainWindowPoint& c = GetParam();
   // Start from another kind so every marker and slot has to change.
   ui::SelectKind(*w_, c.kind == dice::Chores ? dice::Intimate : dice::Chores);
-  testutil::Click(*w_, c.at);
+  testutil::Click(*w_, testutil::At(c.at));
   EXPECT_EQ(dice::diceKind, c.kind);
   for (std::string_view m : kMarkers) EXPECT_EQ(Caption(m), m == c.topmost ? "■" : "□") << m;
   const bool intimate = c.kind == dice::Intimate;
@@ -176,7 +176,7 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
   ui::SelectKind(*w_, dice::Chores);
   (*this)[names::kOneDieResult].SetText(Gb("标记"));
   const Snapshot before = Take();
-  testutil::Click(*w_, c.at);
+  testutil::Click(*w_, testutil::At(c.at));
   switch (c.effect) {
     case Effect::Kind:
       EXPECT_EQ(dice::diceKind, c.kind);

@@ -17,39 +17,12 @@ QtControl* Sibling(const QtControl& control, const std::string& name) {
   return ControlNamed(control.Widget(), name);
 }
 
-// The role a definition gives; ByKind is left only for an edit box and a
-// picture box, whose kinds are their roles.
-AccessibleRole RoleOf(const ControlDef& def) {
-  if (def.accessibility.role != AccessibleRole::ByKind) return def.accessibility.role;
-  switch (def.kind) {
-    case ControlKind::TransparentLabel:
-      return AccessibleRole::Label;
-    case ControlKind::HyperlinkBox:
-      return AccessibleRole::Link;
-    case ControlKind::EditBox:
-    case ControlKind::PictureBox:
-      break;
-  }
-  return AccessibleRole::ByKind;
-}
-
-// A label draws its caption with "&" as a mnemonic marker ("&&" for "&");
-// its name is the caption as read.
-QString WithoutMnemonic(const QString& caption) {
-  QString text;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-    text += caption[i];
-  }
-  return text;
-}
-
 // The caption a control shows, as read; empty for a kind without one.
 QString CaptionOf(const QtControl* control) {
   if (control == nullptr) return {};
   switch (control->Definition().kind) {
     case ControlKind::TransparentLabel:
-      return WithoutMnemonic(ToQString(control->Text()));
+      return ToQString(WithoutMnemonic(control->Text()));
     case ControlKind::HyperlinkBox:
       return ToQString(control->Text());
     case ControlKind::EditBox:
@@ -65,10 +38,7 @@ QString NameOf(const QtControl& control) {
   return CaptionOf(namedBy.empty() ? &control : Sibling(control, namedBy));
 }
 
-bool Checked(const QtControl& control, const GbText& caption) {
-  return RoleOf(control.Definition()) == AccessibleRole::CheckBox &&
-         caption == control.Definition().accessibility.checkedCaption;
-}
+bool Checked(const QtControl& control, const GbText& caption) { return CheckedWith(control.Definition(), caption); }
 
 // A label, a picture box or a hyperlink box. Everything is read from the
 // control when asked, so the interface may be made before the control is.

@@ -23,13 +23,19 @@ std::wstring ResourceName(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> BuiltInResource(std::string_view path) {
+std::optional<std::string_view> BuiltInResourceBytes(std::string_view path) {
   const std::wstring name = ResourceName(path);
   HRSRC found = name.empty() ? nullptr : FindResourceW(nullptr, name.c_str(), RT_RCDATA);
   HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) return std::nullopt;
-  return std::string(static_cast<const char*>(bytes), SizeofResource(nullptr, found));
+  return std::string_view(static_cast<const char*>(bytes), SizeofResource(nullptr, found));
+}
+
+std::optional<std::string> BuiltInResource(std::string_view path) {
+  const std::optional<std::string_view> bytes = BuiltInResourceBytes(path);
+  if (!bytes) return std::nullopt;
+  return std::string(*bytes);
 }
 
 }  // namespace frame::win32

@@ -101,10 +101,19 @@ class MainWindowDriver:
         return filled_markers(view or self.view())
 
     def menu_titles(self):
-        """Centres (screen) of the menu bar's titles, left to right."""
+        """Centres (screen) of the menu bar's titles, left to right: the
+        columns with dark pixels, split into as many titles as the bar has at
+        its widest gaps (the gaps inside a title, between its characters and
+        their strokes, are narrower than those between titles)."""
         bar = self.s.screenshot(self.win).crop((0, 0, self.win.w, self.menu_h - 2))
-        runs = xs.dark_runs(bar, "x", max_gap=6)
-        return [(self.win.x + (a + b) // 2, self.win.y + self.menu_h // 2) for a, b in runs]
+        runs = xs.dark_runs(bar, "x")
+        titles = len(self.MENU_ITEMS)
+        if len(runs) < titles:
+            raise xs.NotYet(f"{len(runs)} dark runs in the menu bar")
+        gaps = sorted(range(1, len(runs)), key=lambda i: runs[i][0] - runs[i - 1][1], reverse=True)
+        starts = [0] + sorted(gaps[:titles - 1]) + [len(runs)]
+        spans = [(runs[a][0], runs[b - 1][1]) for a, b in zip(starts, starts[1:])]
+        return [(self.win.x + (a + b) // 2, self.win.y + self.menu_h // 2) for a, b in spans]
 
     # How many items each menu of the menu bar holds (separators aside).
     MENU_ITEMS = (2, 2)
@@ -112,15 +121,14 @@ class MainWindowDriver:
     def choose_menu(self, title_index, item_index):
         """Opens a menu of the menu bar by clicking its title and clicks one of
         its items (separators do not count), once the menu is drawn whole."""
-        before = {w.id for w in self.s.windows()}
-        self.s.click(*self.menu_titles()[title_index])
+        before = self.popup_windows()
+        self.s.click(*xs.wait_until("the menu bar's titles", self.menu_titles)[title_index])
         last = [None]
 
         def drawn():
             # The popup is read afresh each time: it may be mapped before it
             # has its size, and is drawn once two pictures agree on all items.
-            popup = next((w for w in self.s.windows() if w.id not in before
-                          and w.title == "dorvessa" and w.w > 4 and w.h > 4), None)
+            popup = self.menu_popup(before)
             if popup is None:
                 raise xs.NotYet("no menu popup mapped")
             items = xs.dark_runs(self.s.screenshot(popup).crop((2, 2, popup.w - 2, popup.h - 2)),
@@ -132,6 +140,15 @@ class MainWindowDriver:
         popup, items = xs.wait_until("the menu to open and be drawn", drawn)
         top, bottom = items[item_index]
         self.s.click(popup.x + popup.w // 2, popup.y + 2 + (top + bottom) // 2)
+
+    def popup_windows(self):
+        """What menu_popup compares with: the windows before a menu opens."""
+        return {w.id for w in self.s.windows()}
+
+    def menu_popup(self, before):
+        """The menu's pop-up window once it is mapped with a size, else None."""
+        return next((w for w in self.s.windows() if w.id not in before
+                     and w.title == "dorvessa" and w.w > 4 and w.h > 4), None)
 
     def caption_width(self, view=None):
         box = (view or self.view()).bbox(ROLL, RED)
@@ -168,6 +185,18 @@ def input_handled(s, usage):
                   lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
 
 
+def shadow_offset(view, rect):
+    """How far the dark shadow of the red text in `rect` lies from it, in
+    client coordinates: the shift that lays the most visible shadow pixels
+    onto red ones (the shadow is the text's own shape, partly covered by it;
+    its outline's extremes alone differ by a pixel with the rasteriser)."""
+    red, dark = view.mask(rect, RED), view.mask(rect, is_dark)
+    reach = round(4 * view.scale)
+    shifts = [(dx, dy) for dx in range(reach + 1) for dy in range(reach + 1)]
+    dx, dy = max(shifts, key=lambda d: sum((x - d[0], y - d[1]) in red for x, y in dark))
+    return (dx / view.scale, dy / view.scale)
+
+
 def check_start_look(t, view):
     """The main window as it first appears, from a screenshot (`t`: the
     test case). Sizes and counts are in the screen's device pixels, so they
@@ -199,7 +228,7 @@ def check_start_look(t, view):
     t.assertIsNotNone(red, "no red caption on the roll button")
     t.assertGreater(view.count(ROLL, RED), 150 * k * k)
     t.assertIsNotNone(shadow, "no shadow under the roll caption")
-    t.assertEqual((shadow[2] - red[2], shadow[3] - red[3]), (2, 2), (red, shadow))
+    t.assertEqual(shadow_offset(view, ROLL), (2, 2), (red, shadow))
     # Three 24 px characters, centred in the button.
     t.assertAlmostEqual(red[2] - red[0], 72, delta=6)
     t.assertAlmostEqual((red[0] + red[2]) / 2, ROLL[0] + ROLL[2] / 2, delta=3)

@@ -695,11 +695,12 @@ LINK_OPENED = (128, 0, 0)
 LINK_COLOURS = (LINK_NORMAL, LINK_OVER, LINK_OPENED)
 
 
-def link_colour(image):
+def link_colour(image, dominance=10):
     """The colour a link's caption shows in `image` (the link's rectangle,
     filled with its face colour, which its top-left pixel shows): the one of
-    LINK_COLOURS that most of the caption's pixels show, or None when no
-    caption is seen."""
+    LINK_COLOURS that most of the caption's pixels show, at least
+    `dominance` times as many as all others, or None when no caption is
+    seen."""
     background = image.getpixel((0, 0))
     counts = {c: 0 for c in LINK_COLOURS}
     for p in image.getdata():
@@ -708,7 +709,7 @@ def link_colour(image):
                 counts[c] += 1
     best = max(counts, key=counts.get)
     others = sum(counts.values()) - counts[best]
-    return best if counts[best] >= 20 and others * 10 <= counts[best] else None
+    return best if counts[best] >= 20 and others * dominance <= counts[best] else None
 
 
 def is_dark(p):

@@ -1,13 +1,12 @@
 // Points of the main window's client area and what a left click there does:
 // the one table the tests of stacking, of choosing the kind and of what a
-// press reaches share.
+// press reaches share, on every platform (no toolkit types).
 #pragma once
-
-#include <QPoint>
 
 #include <ostream>
 #include <string_view>
 
+#include "app/loaded_window.h"
 #include "dice/dice.h"
 #include "ui/main/main_window.h"
 
@@ -19,7 +18,7 @@ enum class Effect { Kind, Roll, Blog, Forum, Nothing };
 
 struct MainWindowPoint {
   const char* what;
-  QPoint at;
+  frame::Point at;  // in the definition's pixels
   // The control that takes the press: the topmost one there. Empty where it
   // is the client area itself, or a result label whose visibility depends
   // on the kind chosen.

@@ -103,6 +103,8 @@ inline void Release(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt
 inline void Click(frame::Window& w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::mouseClick(NativeWindow(w), Qt::LeftButton, mods, InWindow(w, at));
 }
+// A point of the shared tables (main_window_points.h) as Qt's.
+inline QPoint At(frame::Point p) { return QPoint(p.x, p.y); }
 inline void DoubleClick(frame::Window& w, QPoint at) {
   QTest::mouseDClick(NativeWindow(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }

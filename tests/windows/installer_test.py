@@ -4,11 +4,10 @@ alone (program, uninstaller, Start-menu shortcut, uninstall entry; nothing
 outside the user's profile) and its silent uninstaller takes all of it away
 again; the .zip holds the program and a Chinese read-me Notepad shows right.
 
-Usage: installer_test.py FOLDER PACKAGED_TARGET
-FOLDER holds dorvessa.exe (the program packaged), the .zip and the installer
-(packaging/windows/CMakeLists.txt); PACKAGED_TARGET names the build's target
-the program was made from (a stand-in until the game exists). Runs in a Wine
-prefix of its own (tests/wine/winerun.py, WINE_TEMPLATE).
+Usage: installer_test.py FOLDER
+FOLDER holds dorvessa.exe (the game as packaged: stripped), the .zip and the
+installer (packaging/windows/CMakeLists.txt). Runs in a Wine prefix of its
+own (tests/wine/winerun.py, WINE_TEMPLATE).
 """
 
 import glob
@@ -23,7 +22,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
 import winerun  # noqa: E402
 
-FOLDER, PACKAGED = sys.argv[1], sys.argv[2]
+FOLDER = sys.argv[1]
 PROGRAM = os.path.join(FOLDER, "dorvessa.exe")
 INSTALLER = glob.glob(os.path.join(FOLDER, "*-setup.exe"))
 ZIP = glob.glob(os.path.join(FOLDER, "*.zip"))
@@ -172,7 +171,4 @@ class ZipTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if PACKAGED != "dorvessa":
-        print(f"installer_test: the packages hold {PACKAGED}.exe as a stand-in for the game, "
-              "which is not built yet; run this test again once dorvessa.exe exists", file=sys.stderr)
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -22,6 +22,9 @@ How it works
     the program and the programs it starts (death tests) start warm. At the
     end every process of the prefix is killed (they are found by the
     WINEPREFIX in their environment), and the folder goes.
+  * With --dpi N the copy's display runs at N dots per inch (LogPixels in
+    HKCU\\Control Panel\\Desktop, written before the program starts; 192 is
+    200 %). Wine scales nothing for a program: the program scales itself.
   * Ceilings, not sleeps: every Wine command has a time limit (the program's
     is --timeout or WINE_RUN_TIMEOUT, default 300 s); a run that hits it is
     killed and fails. A run killed outright (CTest's own time-out) leaves its
@@ -338,6 +341,34 @@ def start_xvfb(folder, width=1024, height=768, depth=24):
     return proc, ":" + number
 
 
+def first_synthetic_key(display):
+    """One key (Shift, alone) through XTEST before any client connects. The
+    first key from a new device makes the server change the core keyboard's
+    map and tell every client; Wine's X11 driver re-reads the keymap then,
+    and a synthetic key sent meanwhile can be lost. After this one, every
+    later synthetic key comes from the device used last."""
+    r = subprocess.run(["xdotool", "key", "Shift_L"], env=dict(os.environ, DISPLAY=display),
+                       capture_output=True, timeout=SERVER_TIMEOUT)
+    if r.returncode != 0:
+        raise RuntimeError(f"xdotool could not send a key: {r.stderr.decode(errors='replace')}")
+
+
+def start_window_manager(env):
+    """openbox on the run's display, once it has taken over the screen (it
+    owns the WM_S0 selection then)."""
+    proc = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + SERVER_TIMEOUT
+    while subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                         text=True).stdout.find("window id") < 0:
+        if proc.poll() is not None or time.monotonic() > deadline:
+            proc.kill()
+            proc.wait()
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.02)
+    return proc
+
+
 class Prefix:
     """A private copy of the template prefix with a warm wineserver, for one test.
 
@@ -349,12 +380,15 @@ class Prefix:
     and removes the folder (kept with keep=True or WINE_RUN_KEEP=1).
     """
 
-    def __init__(self, template=None, x=False, name="run", keep=None, lang=None, screen=(1024, 768, 24)):
+    def __init__(self, template=None, x=False, name="run", keep=None, lang=None, screen=(1024, 768, 24), dpi=None,
+                 wm=False, unmanaged=False):
         self.template = os.path.abspath(template or os.environ.get("WINE_TEMPLATE") or default_template())
-        self.x, self.screen, self.name, self.lang = x, screen, name, lang
+        self.x, self.screen, self.name, self.lang, self.dpi, self.wm = x, screen, name, lang, dpi, wm
+        self.unmanaged = unmanaged
         self.keep = keep if keep is not None else os.environ.get("WINE_RUN_KEEP") == "1"
         self.folder = self.prefix = self.home = self.display = None
         self.xvfb = None
+        self.window_manager = None
         self.env = None
         self.timings = {}
 
@@ -372,12 +406,22 @@ class Prefix:
             t1 = time.monotonic()
             if self.x:
                 self.xvfb, self.display = start_xvfb(self.folder, *self.screen)
+                first_synthetic_key(self.display)
             self.env = base_environment(self.prefix, self.home, self.display, self.lang)
+            if self.wm:
+                self.window_manager = start_window_manager(self.env)
             t2 = time.monotonic()
             # Persistent for a while after its last process, so that a killed
             # run does not leave a server behind for long.
             run_quietly(["wineserver", "-p10"], self.env, SERVER_TIMEOUT, "wineserver -p")
             run_quietly(["wine", "cmd", "/c", "exit", "0"], self.env, BOOT_TIMEOUT, "Wine's first start")
+            # Settings read by every process started after them.
+            if self.dpi:
+                run_quietly(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                             "REG_DWORD", "/d", str(self.dpi), "/f"], self.env, BOOT_TIMEOUT, "LogPixels")
+            if self.unmanaged:
+                run_quietly(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N",
+                             "/f"], self.env, BOOT_TIMEOUT, "Managed")
             t3 = time.monotonic()
             self.timings = {"copy": t1 - t0, "xvfb": t2 - t1, "warm-up": t3 - t2}
         except BaseException:
@@ -389,6 +433,9 @@ class Prefix:
         t0 = time.monotonic()
         if self.prefix is not None:
             kill_prefix(self.prefix)
+        if self.window_manager is not None:
+            self.window_manager.kill()
+            self.window_manager.wait()
         if self.xvfb is not None:
             self.xvfb.terminate()
             with contextlib.suppress(subprocess.TimeoutExpired):
@@ -456,7 +503,9 @@ def run(args):
         signal.signal(sig, on_signal)
     status = 125
     try:
-        with Prefix(x=args.x, name=os.path.splitext(os.path.basename(args.program[0]))[0]) as p:
+        screen = tuple(int(v) for v in args.screen.split("x")) + (24,)
+        with Prefix(x=args.x or args.wm, name=os.path.splitext(os.path.basename(args.program[0]))[0],
+                    dpi=args.dpi, screen=screen, wm=args.wm, unmanaged=args.unmanaged) as p:
             proc = p.start(args.program)
             try:
                 status = proc.wait(timeout=args.timeout)
@@ -486,6 +535,11 @@ def main():
     c.add_argument("directory")
     r = sub.add_parser("run", help="run PROGRAM under Wine in a copy of $WINE_TEMPLATE")
     r.add_argument("--x", action="store_true", help="give the run its own Xvfb server")
+    r.add_argument("--wm", action="store_true", help="with --x: run openbox as the window manager")
+    r.add_argument("--unmanaged", action="store_true",
+                   help="with --x: Wine places and focuses its windows itself, no window manager takes them")
+    r.add_argument("--dpi", type=int, help="dots per inch of the display (LogPixels; 192 is 200 %%)")
+    r.add_argument("--screen", default="1024x768", help="size of the Xvfb screen with --x (WIDTHxHEIGHT)")
     r.add_argument("--timeout", type=float, default=float(os.environ.get("WINE_RUN_TIMEOUT", 300)))
     r.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()

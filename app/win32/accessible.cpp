@@ -1,0 +1,227 @@
+// What the controls show to assistive technology through Microsoft Active
+// Accessibility: each label, picture box and hyperlink box answers
+// WM_GETOBJECT with a small IAccessible that names it and gives its role and
+// state as its definition says (a label named by its caption, a kind marker
+// a check box named by the caption beside it and checked while it shows
+// "■", the links links, the roll button a push button), and leaves the
+// rest (place, parent, navigation) to the system's standard object for the
+// window. Changes of a caption are announced with NotifyWinEvent.
+#include <oleacc.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/win32/frame_win32.h"
+
+namespace frame::win32 {
+namespace {
+
+std::wstring CaptionOf(const Part* part) {
+  if (part == nullptr) return {};
+  switch (part->def.kind) {
+    case ControlKind::TransparentLabel:
+      return Wide(WithoutMnemonic(part->caption));
+    case ControlKind::HyperlinkBox:
+      return part->text;
+    case ControlKind::EditBox:
+    case ControlKind::PictureBox:
+      break;
+  }
+  return {};
+}
+
+bool Checked(const Part& part, const GbText& caption) { return CheckedWith(part.def, caption); }
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+// The IAccessible of one control: name, role and state from the control,
+// everything else from the standard object of its window.
+class ControlAccessible final : public IAccessible {
+ public:
+  ControlAccessible(std::weak_ptr<Part> part, IAccessible* standard) : part_(std::move(part)), standard_(standard) {}
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IDispatch: the standard object's.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return standard_->GetTypeInfoCount(n); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
+    return standard_->GetTypeInfo(i, lcid, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
+    return standard_->GetIDsOfNames(iid, names, n, lcid, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO* info, UINT* arg) override {
+    return standard_->Invoke(id, iid, lcid, flags, params, result, info, arg);
+  }
+
+  // IAccessible: what the control says of itself.
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    const std::shared_ptr<Part> part = part_.lock();
+    if (!IsSelf(child) || part == nullptr) return standard_->get_accName(child, name);
+    if (name == nullptr) return E_POINTER;
+    const std::wstring text = AccessibleName(*part);
+    *name = text.empty() ? nullptr : SysAllocString(text.c_str());
+    return text.empty() ? S_FALSE : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    const std::shared_ptr<Part> part = part_.lock();
+    if (!IsSelf(child) || part == nullptr) return standard_->get_accRole(child, role);
+    if (role == nullptr) return E_POINTER;
+    VariantInit(role);
+    role->vt = VT_I4;
+    role->lVal = AccessibleRoleOf(*part);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    const HRESULT hr = standard_->get_accState(child, state);
+    const std::shared_ptr<Part> part = part_.lock();
+    if (FAILED(hr) || !IsSelf(child) || part == nullptr || state->vt != VT_I4) return hr;
+    state->lVal = AccessibleStateOf(*part, state->lVal);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    const std::shared_ptr<Part> part = part_.lock();
+    // A hyperlink box's value is its address, as a link's is.
+    if (IsSelf(child) && part != nullptr && part->def.kind == ControlKind::HyperlinkBox && value != nullptr) {
+      *value = SysAllocString(WideFromUtf8(part->def.address).c_str());
+      return S_OK;
+    }
+    return standard_->get_accValue(child, value);
+  }
+
+  // IAccessible: the standard object's.
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return standard_->get_accChildCount(n); }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    return standard_->get_accChild(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    return standard_->get_accDescription(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
+    return standard_->get_accHelp(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
+    return standard_->get_accKeyboardShortcut(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return standard_->get_accFocus(child); }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+    return standard_->get_accSelection(children);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return standard_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
+    return standard_->accLocation(x, y, w, h, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* end) override {
+    return standard_->accNavigate(dir, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+    return standard_->accHitTest(x, y, child);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    return standard_->accDoDefaultAction(child);
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return standard_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+ private:
+  ~ControlAccessible() { standard_->Release(); }
+
+  ULONG references_ = 1;
+  std::weak_ptr<Part> part_;
+  IAccessible* standard_;
+};
+
+const Part* Sibling(const Part& part, const std::string& name) {
+  return part.window != nullptr ? part.window->PartNamed(name) : nullptr;
+}
+
+void Notify(DWORD event, HWND hwnd) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, CHILDID_SELF); }
+
+}  // namespace
+
+std::wstring AccessibleName(const Part& part) {
+  const std::string& namedBy = part.def.accessibility.namedBy;
+  return CaptionOf(namedBy.empty() ? &part : Sibling(part, namedBy));
+}
+
+long AccessibleRoleOf(const Part& part) {
+  switch (RoleOf(part.def)) {
+    case AccessibleRole::Label:
+      return ROLE_SYSTEM_STATICTEXT;
+    case AccessibleRole::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case AccessibleRole::Link:
+      return ROLE_SYSTEM_LINK;
+    case AccessibleRole::PushButton:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::None:
+    case AccessibleRole::ByKind:
+      break;
+  }
+  return part.def.kind == ControlKind::PictureBox ? ROLE_SYSTEM_GRAPHIC : ROLE_SYSTEM_CLIENT;
+}
+
+long AccessibleStateOf(const Part& part, long standard) {
+  long state = standard & ~(STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSABLE);
+  if (Checked(part, part.caption)) state |= STATE_SYSTEM_CHECKED;
+  if (RoleOf(part.def) == AccessibleRole::Link) state |= STATE_SYSTEM_LINKED;
+  if (part.def.kind == ControlKind::HyperlinkBox && part.opened) state |= STATE_SYSTEM_TRAVERSED;
+  return state;
+}
+
+LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l) {
+  if (static_cast<LONG>(static_cast<DWORD>(l)) != OBJID_CLIENT) return 0;
+  // Loaded once assistive technology asks, not with the program.
+  static auto* standardObject =
+      SystemFunction<decltype(CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  static auto* fromObject = SystemFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+  if (standardObject == nullptr || fromObject == nullptr || !EnsureCom()) return 0;
+  IAccessible* standard = nullptr;
+  if (FAILED(standardObject(part.hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+    return 0;
+  auto* accessible = new ControlAccessible(part.weak_from_this(), standard);
+  const LRESULT result = fromObject(__uuidof(IAccessible), w, accessible);
+  accessible->Release();
+  return result;
+}
+
+void CaptionChanged(Part& part, const GbText& before) {
+  if (part.caption == before || RoleOf(part.def) == AccessibleRole::None) return;
+  if (part.def.accessibility.namedBy.empty()) Notify(EVENT_OBJECT_NAMECHANGE, part.hwnd);
+  if (Checked(part, before) != Checked(part, part.caption)) Notify(EVENT_OBJECT_STATECHANGE, part.hwnd);
+  // The controls this one names.
+  if (part.window == nullptr) return;
+  for (const auto& other : part.window->Parts())
+    if (other->def.accessibility.namedBy == part.def.name) Notify(EVENT_OBJECT_NAMECHANGE, other->hwnd);
+}
+
+}  // namespace frame::win32

@@ -1,0 +1,423 @@
+// The controls of a live window: their child windows (transparent labels and
+// picture boxes drawn from the window's scene, standard multi-line EDIT
+// boxes, the hyperlink box), and the properties handlers read and write by
+// name. A property a kind lacks is ControlBase's fatal error.
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "app/shell.h"
+#include "app/win32/frame_win32.h"
+
+namespace frame::win32 {
+namespace {
+
+constexpr wchar_t kPartProp[] = L"Dorvessa.Part";
+
+RECT Union(const RECT& a, const RECT& b) {
+  RECT u;
+  UnionRect(&u, &a, &b);
+  return u;
+}
+
+bool IsKind(const Part& part, ControlKind kind) { return part.def.kind == kind; }
+
+// ---- Window procedures ----
+
+// A transparent label or a picture box: drawn from the window's scene.
+LRESULT CALLBACK PartProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  Part* part = PartOf(hwnd);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      if (part != nullptr) {
+        PaintPart(*part, hwnd);
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (part != nullptr && LOWORD(l) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, part->def.cursor == Cursor::PointingHand ? IDC_HAND : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_GETOBJECT:
+      if (part != nullptr)
+        if (const LRESULT r = AccessibleObject(*part, w, l); r != 0) return r;
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(hwnd, kPartProp);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+// Opens the link's address: the shell's "open" with the plain show command,
+// else the registered browser directly; whether either succeeded.
+bool OpenLink(const Part& part) {
+  const std::wstring address = WideFromUtf8(shell::QualifyAddress(part.def.address));
+  return OpenWithShell(address, SW_SHOW) || OpenWithRegisteredBrowser(address);
+}
+
+void PaintLink(Part& part, HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC target = BeginPaint(hwnd, &ps);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width > 0 && height > 0 && part.window != nullptr) {
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ oldFont = SelectObject(dc, part.window->GuiFont());
+    SetBkMode(dc, TRANSPARENT);
+    const Rgb colour = part.hovered ? part.def.overColour : part.opened ? part.def.openedColour : part.def.colour;
+    SetTextColor(dc, ToColorRef(colour));
+    // An empty caption would show the address.
+    const std::wstring text = part.text.empty() ? WideFromUtf8(part.def.address) : part.text;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// The hyperlink box: a pointing hand, the over-colour while the pointer is
+// over it, and the shell's "open" on the press.
+LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  Part* part = PartOf(hwnd);
+  if (part == nullptr) return DefWindowProcW(hwnd, message, w, l);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintLink(*part, hwnd);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(l) != HTCLIENT) break;
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (!part->hovered) {
+        part->hovered = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      part->hovered = false;
+      InvalidateRect(hwnd, nullptr, FALSE);
+      UpdateWindow(hwnd);
+      return 0;
+    case WM_LBUTTONDOWN:
+      // On the press, not the release; a double click's second press opens nothing.
+      if (!part->def.address.empty()) {
+        part->opened = OpenLink(*part);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+      }
+      return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT r = AccessibleObject(*part, w, l); r != 0) return r;
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(hwnd, kPartProp);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+void RegisterPartClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // A quick second press arrives as a double click, which raises nothing.
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &PartProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kLabelClass;
+  RegisterClassExW(&wc);
+  wc.lpszClassName = kPictureClass;
+  RegisterClassExW(&wc);
+  wc.lpfnWndProc = &LinkProc;
+  wc.lpszClassName = kLinkClass;
+  RegisterClassExW(&wc);
+}
+
+// ---- The controls ----
+
+// A label's or link's new caption, on screen at once and told to assistive
+// technology (the window's own text is the caption, for the standard object).
+void SetCaption(Part* p, const GbText& text) {
+  if (p == nullptr) return;
+  const GbText before = std::exchange(p->caption, text);
+  p->text = Wide(text);
+  SetWindowTextW(p->hwnd, p->text.c_str());
+  p->window->ShowNow(p->Rect());
+  CaptionChanged(*p, before);
+}
+
+// Every kind: visible, width and height. Once the window has gone the
+// control reads as hidden and of no size, and takes no change.
+class Win32Control : public ControlBase {
+ public:
+  Win32Control(const std::string& windowName, const std::shared_ptr<Part>& part)
+      : ControlBase(windowName, part->def), part_(part) {}
+
+  bool Visible() const override {
+    const Part* p = Live();
+    return p != nullptr && p->Shown();
+  }
+  void SetVisible(bool visible) override {
+    Part* p = Live();
+    if (p == nullptr) return;
+    ShowWindow(p->hwnd, visible ? SW_SHOWNA : SW_HIDE);
+    p->window->ShowNow(p->Rect());
+  }
+  int Width() const override { return Live() != nullptr ? Live()->width : 0; }
+  int Height() const override { return Live() != nullptr ? Live()->height : 0; }
+  void SetWidth(int width) override { Resize(width, std::nullopt); }
+  void SetHeight(int height) override { Resize(std::nullopt, height); }
+
+ protected:
+  Part* Live() const {
+    const std::shared_ptr<Part> p = part_.lock();
+    return p != nullptr && p->window != nullptr ? p.get() : nullptr;
+  }
+
+ private:
+  void Resize(std::optional<int> width, std::optional<int> height) {
+    Part* p = Live();
+    if (p == nullptr) return;
+    const RECT before = p->Rect();
+    if (width) p->width = std::max(0, *width);
+    if (height) p->height = std::max(0, *height);
+    const RECT after = p->Rect();
+    SetWindowPos(p->hwnd, nullptr, 0, 0, after.right - after.left, after.bottom - after.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    p->window->ShowNow(Union(before, after));
+  }
+
+  std::weak_ptr<Part> part_;
+};
+
+// A transparent label: its caption and the size of its font.
+class LabelControl final : public Win32Control {
+ public:
+  using Win32Control::Win32Control;
+
+  GbText Text() const override { return Live() != nullptr ? Live()->caption : GbText(); }
+  void SetText(const GbText& text) override { SetCaption(Live(), text); }
+  int FontSize() const override {
+    const Part* p = Live();
+    if (p == nullptr) return 0;
+    if (p->points) return *p->points;
+    return PointsOfHeight(p->def.font ? p->def.font->height : GuiLogFont(96).lfHeight);
+  }
+  void SetFontSize(int points) override {
+    Part* p = Live();
+    if (p == nullptr) return;
+    p->points = points;
+    p->MakeFont();
+    p->window->ShowNow(p->Rect());
+  }
+};
+
+// A multi-line edit box: its content, with CR LF line breaks.
+class EditControl final : public Win32Control {
+ public:
+  using Win32Control::Win32Control;
+
+  GbText Text() const override {
+    const Part* p = Live();
+    if (p == nullptr) return {};
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(p->hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(p->hwnd, text.data(), static_cast<int>(text.size()))));
+    return FromWide(text);
+  }
+  void SetText(const GbText& text) override {
+    Part* p = Live();
+    if (p == nullptr) return;
+    SetWindowTextW(p->hwnd, Wide(text).c_str());
+    // The caret at the beginning, the view at the first line.
+    SendMessageW(p->hwnd, EM_SETSEL, 0, 0);
+    SendMessageW(p->hwnd, EM_SCROLLCARET, 0, 0);
+  }
+};
+
+// A picture box: no text and no font.
+class PictureControl final : public Win32Control {
+ public:
+  using Win32Control::Win32Control;
+};
+
+// A hyperlink box: its caption.
+class LinkControl final : public Win32Control {
+ public:
+  using Win32Control::Win32Control;
+
+  GbText Text() const override { return Live() != nullptr ? Live()->caption : GbText(); }
+  void SetText(const GbText& text) override { SetCaption(Live(), text); }
+};
+
+}  // namespace
+
+// ---- Part ----
+
+Part* PartOf(HWND hwnd) { return hwnd != nullptr ? static_cast<Part*>(GetPropW(hwnd, kPartProp)) : nullptr; }
+
+Part::~Part() {
+  if (font != nullptr) DeleteObject(font);
+}
+
+RECT Part::Rect() const {
+  const UINT dpi = window != nullptr ? window->Dpi() : 96;
+  const int left = Scaled(def.left, dpi), top = Scaled(def.top, dpi);
+  return RECT{left, top, left + Scaled(width, dpi), top + Scaled(height, dpi)};
+}
+
+bool Part::Shown() const { return hwnd != nullptr && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Part::MakeFont() {
+  if (font != nullptr) DeleteObject(font);
+  font = nullptr;
+  if (window == nullptr) return;
+  const UINT dpi = window->Dpi();
+  const std::optional<int> pixels = points ? std::optional<int>(PixelsOfPoints(*points, dpi)) : std::nullopt;
+  if (def.font) {
+    font = MakeStoredFont(*def.font, dpi, pixels);
+  } else if (pixels) {
+    LOGFONTW gui = GuiLogFont(dpi);
+    gui.lfHeight = -*pixels;
+    font = CreateFontIndirectW(&gui);
+  }
+  // Else the window's default GUI font.
+}
+
+bool CreatePartWindow(Part& part, HWND parent, HWND above) {
+  RegisterPartClasses();
+  const ControlDef& c = part.def;
+  part.width = std::max(0, c.width);
+  part.height = std::max(0, c.height);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
+  DWORD exStyle = 0;
+  const wchar_t* windowClass = kLabelClass;
+  switch (c.kind) {
+    case ControlKind::TransparentLabel:
+      part.caption = c.text;
+      part.text = Wide(c.text);
+      part.MakeFont();
+      break;
+    case ControlKind::PictureBox:
+      windowClass = kPictureClass;
+      part.picture.Own(LoadPicture(c.picture));
+      break;
+    case ControlKind::HyperlinkBox:
+      windowClass = kLinkClass;
+      part.caption = c.text;
+      part.text = Wide(c.text);
+      break;
+    case ControlKind::EditBox:
+      // Multi-line, wrapping at the right edge (no horizontal scrolling),
+      // Enter inserts a line break; the selection hidden without the focus.
+      windowClass = L"EDIT";
+      exStyle = WS_EX_CLIENTEDGE;
+      style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP |
+               (c.scrollBars == ScrollBars::Vertical ? WS_VSCROLL : 0);
+      part.text = Wide(c.text);
+      break;
+  }
+  const RECT r = part.Rect();
+  part.hwnd = CreateWindowExW(exStyle, windowClass, part.text.c_str(), style, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (part.hwnd == nullptr) return false;
+  SetPropW(part.hwnd, kPartProp, &part);
+  SetWindowPos(part.hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (c.kind == ControlKind::EditBox) {
+    SendMessageW(part.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(part.window->GuiFont()), FALSE);
+    SendMessageW(part.hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit
+    SendMessageW(part.hwnd, EM_SETSEL, 0, 0);
+  }
+  return true;
+}
+
+std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const std::shared_ptr<Part>& part) {
+  switch (part->def.kind) {
+    case ControlKind::TransparentLabel:
+      return std::make_unique<LabelControl>(windowName, part);
+    case ControlKind::EditBox:
+      return std::make_unique<EditControl>(windowName, part);
+    case ControlKind::PictureBox:
+      return std::make_unique<PictureControl>(windowName, part);
+    case ControlKind::HyperlinkBox:
+      return std::make_unique<LinkControl>(windowName, part);
+  }
+  FatalError(Gb("窗口 " + windowName + " 的控件 " + part->def.name + " 的种类未知"), 0);
+}
+
+// ---- Drawing ----
+
+void DrawPart(HDC dc, Part& part) {
+  const RECT r = part.Rect();
+  if (IsKind(part, ControlKind::PictureBox)) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    part.picture.Draw(dc, r, r);
+    return;
+  }
+  if (part.text.empty() || part.window == nullptr) return;
+  const int saved = SaveDC(dc);
+  // Text that does not fit is cut off at the label's edges, its shadow too.
+  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, part.font != nullptr ? part.font : part.window->GuiFont());
+  SetBkMode(dc, TRANSPARENT);
+  const ControlDef& c = part.def;
+  UINT flags = DT_SINGLELINE | DT_NOCLIP;
+  flags |= c.hAlign == HAlign::Left ? DT_LEFT : c.hAlign == HAlign::Centre ? DT_CENTER : DT_RIGHT;
+  flags |= c.vAlign == VAlign::Top ? DT_TOP : c.vAlign == VAlign::Centre ? DT_VCENTER : DT_BOTTOM;
+  const UINT dpi = part.window->Dpi();
+  auto draw = [&](COLORREF colour, int dx, int dy) {
+    SetTextColor(dc, colour);
+    RECT at = r;
+    OffsetRect(&at, Scaled(dx, dpi), Scaled(dy, dpi));
+    // "&" marks a mnemonic, as in a standard label.
+    DrawTextW(dc, part.text.c_str(), static_cast<int>(part.text.size()), &at, flags);
+  };
+  const COLORREF colour = ToColorRef(c.colour);
+  switch (c.effect) {
+    case TextEffect::None:
+      draw(colour, 0, 0);
+      break;
+    case TextEffect::Raised:
+      draw(RGB(255, 255, 255), 1, 1);
+      draw(colour, 0, 0);
+      break;
+    case TextEffect::Sunken:
+      draw(RGB(255, 255, 255), 0, 0);
+      draw(colour, 1, 1);
+      break;
+    case TextEffect::Shadow:
+      draw(RGB(0, 0, 0), 2, 2);
+      draw(colour, 0, 0);
+      break;
+  }
+  RestoreDC(dc, saved);
+}
+
+}  // namespace frame::win32

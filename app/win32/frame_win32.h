@@ -1,0 +1,238 @@
+// The Win32 implementation of the frame: the platform, the top-level
+// windows, the controls over their child windows, and what its parts share.
+// Internal to app/win32/ (and read by the Windows tests).
+#pragma once
+
+#include <windows.h>
+// The frame has a FindWindow of its own.
+#undef FindWindow
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/events.h"
+#include "app/loaded_window.h"
+#include "app/platform.h"
+#include "app/win32/graphics.h"
+
+namespace frame::win32 {
+
+class Win32Window;
+
+// ---- The platform (platform.cpp) ----
+
+class Win32Platform final : public Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  NativeParts MakeWindow(LoadedWindow& window, const WindowRole& role) override;
+  int RunMainLoop() override;
+  void RunUntil(const std::function<bool()>& done) override;
+  void Post(std::function<void()> call) override;
+  void Quit(int status) override;
+  int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
+  void ShowFatalReport(const GbText& text) override;
+  std::optional<std::string> ReadResource(std::string_view path) override;
+  void OpenAddress(const std::string& address, shell::Done done) override;
+
+  // Owns the windows that keep out of the taskbar; never shown.
+  HWND HiddenOwner() const { return owner_; }
+
+ private:
+  HWND owner_ = nullptr;     // the hidden owner
+  HWND messages_ = nullptr;  // message-only: takes the posted calls
+};
+
+// Sets up the program for the frame (COM, the window classes, the platform)
+// and installs the platform; ShutDown destroys every window still loaded
+// and the platform. Run calls both; tests call them around their cases.
+void StartUp();
+void ShutDown();
+
+// Starts COM on the GUI thread (apartment-threaded) the first time it is
+// needed: by the shell's "open" and by assistive technology, not by the
+// start-up. False when it cannot be started.
+bool EnsureCom();
+
+// A function of a system DLL the program needs only now and then (the
+// shell's, accessibility's), loaded the first time it is asked for rather
+// than with the program: null when the system lacks it.
+template <typename Function>
+Function* SystemFunction(const wchar_t* dll, const char* name) {
+  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module != nullptr ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                           : nullptr;
+}
+
+// Takes `message` from a loop of the frame: the input the frame examines
+// first (presses and releases on controls, Esc, Tab, the bound keys) and
+// then, unless the frame consumed it, translation and dispatch.
+void Deliver(const MSG& message);
+// Takes every message waiting now (as the loops do) and returns.
+void TakeMessages();
+
+// ---- The shell's "open" (shell.cpp) ----
+
+// How the program hands an address to the shell: ShellExecuteW's "open"
+// with a show command; true when the shell reports success (a result above
+// 32). Tests put a recorder in its place; an empty one restores the shell.
+using ShellOpen = std::function<bool(const std::wstring& address, int show)>;
+void SetShellOpen(ShellOpen open);
+bool OpenWithShell(const std::wstring& address, int show);
+// Hands the address directly to the browser registered for web pages (the
+// executable of the address's scheme's "open" verb); true when it started.
+using BrowserOpen = std::function<bool(const std::wstring& address)>;
+void SetBrowserOpen(BrowserOpen open);
+bool OpenWithRegisteredBrowser(const std::wstring& address);
+
+// ---- Text ----
+
+// A code-page-936 text as UTF-16 and back, with the system's tables.
+std::wstring Wide(const GbText& text);
+GbText FromWide(std::wstring_view text);
+// UTF-8 (a definition's font face) as UTF-16.
+std::wstring WideFromUtf8(std::string_view text);
+
+// ---- Windows (window.cpp) ----
+
+// The window class names, registered by StartUp.
+inline constexpr wchar_t kWindowClass[] = L"DorvessaWindow";
+inline constexpr wchar_t kLabelClass[] = L"DorvessaLabel";
+inline constexpr wchar_t kPictureClass[] = L"DorvessaPicture";
+inline constexpr wchar_t kLinkClass[] = L"DorvessaLink";
+void RegisterClasses();
+
+// A number of pixels at 96 dots per inch, at `dpi`.
+inline int Scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
+
+// One control of a live window: its child window, its place in the
+// definition's pixels (96 dots per inch) and what its kind draws from.
+struct Part : std::enable_shared_from_this<Part> {
+  Part(Win32Window& w, const ControlDef& d) : window(&w), def(d) {}
+  Win32Window* window;  // null once the window has gone
+  const ControlDef& def;
+  HWND hwnd = nullptr;
+  int width = 0, height = 0;  // the place stays as defined
+  // A label or a link: its caption, as stored and as drawn.
+  GbText caption;
+  std::wstring text;
+  std::optional<int> points;  // set by a handler; else the stored height
+  HFONT font = nullptr;
+  // A hyperlink box.
+  bool hovered = false;
+  bool opened = false;
+  // A picture box.
+  StretchedPicture picture;
+
+  ~Part();
+  RECT Rect() const;  // in the window's client area, in device pixels
+  bool Shown() const;
+  // The label's font at its window's dots per inch, made again.
+  void MakeFont();
+};
+
+// The native window of a loaded window.
+class Win32Window final : public NativeWindow {
+ public:
+  Win32Window(LoadedWindow& loaded, HWND belongsTo);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  void Show() override;
+  void Activate() override;
+  bool Minimised() const override;
+  void Restore() override;
+  bool Enabled() const override;
+  void SetEnabled(bool enabled) override;
+  void Hide() override;
+
+  LoadedWindow& Loaded() const { return loaded_; }
+  const WindowDef& Definition() const { return loaded_.Definition(); }
+  HWND Handle() const { return hwnd_; }
+  UINT Dpi() const { return dpi_; }
+  const std::vector<std::shared_ptr<Part>>& Parts() const { return parts_; }
+  Part* PartNamed(std::string_view name) const;
+  HFONT GuiFont() const { return guiFont_; }
+
+  // Makes the native window and its controls, hidden; false when it could not.
+  bool Create(HWND owner);
+  // The window's own input: whether it takes it now.
+  bool TakesInput() const;
+  // The menu item with that command, or null.
+  const std::string* MenuItem(UINT command) const;
+  // Draws what lies in `area` of the client area (client coordinates):
+  // the background, then the labels and pictures shown there from the
+  // bottom of the stacking order up.
+  void PaintScene(HDC dc, const RECT& area);
+  // Puts what lies in `area` (client coordinates) on screen now.
+  void ShowNow(const RECT& area);
+  // Everything again at `dpi`: the controls' places, fonts and pictures.
+  void Relayout(UINT dpi);
+  // The window procedure's work.
+  LRESULT Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+
+ private:
+  void AddMenu();
+  void AddControls();
+  void SetIcons();
+  void FocusFirstControl();
+
+  LoadedWindow& loaded_;
+  HWND belongsTo_;
+  HWND hwnd_ = nullptr;
+  UINT dpi_ = 96;
+  HMENU menu_ = nullptr;
+  std::vector<std::string> menuItems_;  // command id - 1 -> item name
+  std::vector<std::shared_ptr<Part>> parts_;
+  HFONT guiFont_ = nullptr;
+  HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+  std::unique_ptr<Picture> background_;
+  StretchedPicture scaledBackground_;
+  HWND lastFocus_ = nullptr;
+};
+
+// The frame's window `hwnd` is, or null.
+Win32Window* WindowOf(HWND hwnd);
+// The control `hwnd` is the child window of, or null.
+Part* PartOf(HWND hwnd);
+// The frame's window of a live loaded window, or null.
+Win32Window* WindowOf(const LoadedWindow& loaded);
+
+// ---- Controls (controls.cpp) ----
+
+// Makes the child window of a part, below `above` in the stacking order
+// (null: at the top), with its stored settings.
+bool CreatePartWindow(Part& part, HWND parent, HWND above);
+// The control of the frame over a part, for the handlers.
+std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const std::shared_ptr<Part>& part);
+// Draws a label or a picture box into the scene.
+void DrawPart(HDC dc, Part& part);
+// Paints a label's or picture box's window from its window's scene (WM_PAINT).
+void PaintPart(Part& part, HWND hwnd);
+// What a label's or link's caption is to assistive technology, and the
+// events that announce a change.
+void CaptionChanged(Part& part, const GbText& before);
+
+// ---- Accessibility (accessible.cpp) ----
+
+// The answer to WM_GETOBJECT for a control's window.
+LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l);
+// The name, role and state a control shows to assistive technology.
+std::wstring AccessibleName(const Part& part);
+long AccessibleRoleOf(const Part& part);
+long AccessibleStateOf(const Part& part, long standard);
+
+// ---- Input (platform.cpp) ----
+
+// The key state (KeyState) of Ctrl, Shift and Alt now.
+int KeysNow();
+
+}  // namespace frame::win32

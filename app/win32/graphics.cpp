@@ -1,0 +1,281 @@
+#include "app/win32/graphics.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/win32/frame_win32.h"
+#include "app/win32/resources.h"
+
+// The imaging factory without COM: exported by windowscodecs.dll (Vista
+// and later) though not declared by the SDK's headers; it is what the
+// factory's class object itself calls.
+extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT version, IWICImagingFactory** factory);
+
+namespace frame::win32 {
+namespace {
+
+// A COM pointer released when it goes.
+template <typename T>
+class Com {
+ public:
+  Com() = default;
+  ~Com() {
+    if (p_ != nullptr) p_->Release();
+  }
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+  T** operator&() { return &p_; }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// A memory DC with a bitmap selected into it, deselected when it goes.
+class SelectedDc {
+ public:
+  SelectedDc(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) {
+    old_ = SelectObject(dc_, bitmap);
+  }
+  ~SelectedDc() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  SelectedDc(const SelectedDc&) = delete;
+  SelectedDc& operator=(const SelectedDc&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A 32-bit top-down DIB section of `width` x `height`; its pixels in `bits`.
+HBITMAP MakeDib(int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}  // namespace
+
+// ---- Pictures ----
+
+Picture::~Picture() { DeleteObject(bitmap_); }
+
+std::unique_ptr<Picture> DecodePicture(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
+  // The factory directly: starting COM for it would cost the first paint a
+  // fifth of a second under Wine. Through COM only should that fail.
+  Com<IWICImagingFactory> factory;
+  if (FAILED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &factory)) &&
+      (!EnsureCom() || FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                               __uuidof(IWICImagingFactory), reinterpret_cast<void**>(&factory)))))
+    return nullptr;
+  Com<IWICStream> stream;
+  Com<IWICBitmapDecoder> decoder;
+  Com<IWICBitmapFrameDecode> frame;
+  Com<IWICFormatConverter> converter;
+  if (FAILED(factory->CreateStream(&stream)) ||
+      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                          static_cast<DWORD>(bytes.size()))) ||
+      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
+      FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
+                                   WICBitmapPaletteTypeCustom)))
+    return nullptr;
+  UINT width = 0, height = 0;
+  if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 || height > 16384)
+    return nullptr;
+  void* bits = nullptr;
+  HBITMAP dib = MakeDib(static_cast<int>(width), static_cast<int>(height), &bits);
+  if (dib == nullptr) return nullptr;
+  const UINT stride = width * 4;
+  if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
+    DeleteObject(dib);
+    return nullptr;
+  }
+  return std::make_unique<Picture>(dib, static_cast<int>(width), static_cast<int>(height));
+}
+
+std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath) {
+  const std::optional<std::string_view> bytes = BuiltInResourceBytes(resourcePath);
+  return bytes ? DecodePicture(*bytes) : nullptr;
+}
+
+int StretchMode() {
+  HDC screen = GetDC(nullptr);
+  const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  return bits > 16 ? HALFTONE : COLORONCOLOR;
+}
+
+StretchedPicture::~StretchedPicture() { Reset(); }
+
+void StretchedPicture::SetSource(const Picture* source) {
+  if (source == source_) return;
+  Reset();
+  owned_.reset();
+  source_ = source;
+}
+
+void StretchedPicture::Own(std::unique_ptr<Picture> source) {
+  Reset();
+  owned_ = std::move(source);
+  source_ = owned_.get();
+}
+
+void StretchedPicture::Reset() {
+  if (scaled_ != nullptr) DeleteObject(scaled_);
+  scaled_ = nullptr;
+  size_ = {};
+}
+
+bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
+  const int width = target.right - target.left, height = target.bottom - target.top;
+  if (source_ == nullptr || width <= 0 || height <= 0) return false;
+  const int mode = StretchMode();
+  if (scaled_ == nullptr || size_.cx != width || size_.cy != height || mode_ != mode) {
+    // Scaled once for this size, with the filter the display calls for.
+    Reset();
+    void* bits = nullptr;
+    scaled_ = MakeDib(width, height, &bits);
+    if (scaled_ == nullptr) return false;
+    size_ = {width, height};
+    mode_ = mode;
+    const SelectedDc from(dc, source_->Bitmap()), to(dc, scaled_);
+    SetStretchBltMode(to.Dc(), mode);
+    SetBrushOrgEx(to.Dc(), 0, 0, nullptr);
+    StretchBlt(to.Dc(), 0, 0, width, height, from.Dc(), 0, 0, source_->Width(), source_->Height(), SRCCOPY);
+  }
+  RECT part;
+  if (!IntersectRect(&part, &target, &clip)) return true;
+  const SelectedDc from(dc, scaled_);
+  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, from.Dc(),
+         part.left - target.left, part.top - target.top, SRCCOPY);
+  return true;
+}
+
+// ---- Fonts ----
+
+namespace {
+
+int CALLBACK CountFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+int CALLBACK FirstFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM first) {
+  // A vertical face ("@宋体") is not for horizontal text.
+  if (font->lfFaceName[0] == L'@' || !(type & TRUETYPE_FONTTYPE)) return 1;
+  *reinterpret_cast<std::wstring*>(first) = font->lfFaceName;
+  return 0;
+}
+
+// The Chinese faces Windows ships, in the order they are tried: the Song
+// face the definitions name and its other names, then the UI faces.
+constexpr std::array<const wchar_t*, 8> kChineseFaces = {
+    L"宋体", L"SimSun", L"新宋体", L"NSimSun", L"Microsoft YaHei UI", L"Microsoft YaHei", L"微软雅黑", L"SimHei"};
+
+}  // namespace
+
+bool FaceExists(const std::wstring& face, BYTE charset) {
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  LOGFONTW query{};
+  query.lfCharSet = charset;
+  std::wcscpy(query.lfFaceName, face.c_str());
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, &CountFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+std::wstring ChineseFace(const std::wstring& wanted) {
+  if (FaceExists(wanted, GB2312_CHARSET)) return wanted;
+  for (const wchar_t* face : kChineseFaces)
+    if (FaceExists(face, GB2312_CHARSET)) return face;
+  LOGFONTW query{};
+  query.lfCharSet = GB2312_CHARSET;
+  std::wstring first;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, &FirstFace, reinterpret_cast<LPARAM>(&first), 0);
+  ReleaseDC(nullptr, screen);
+  return first.empty() ? wanted : first;
+}
+
+namespace {
+
+void SetFace(LOGFONTW& font, const std::wstring& face) {
+  std::wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+}
+
+}  // namespace
+
+HFONT MakeStoredFont(const Font& font, UINT dpi, std::optional<int> pixelHeight) {
+  LOGFONTW lf{};
+  // A negative height is the height of the characters without internal
+  // leading, as stored.
+  lf.lfHeight = pixelHeight ? -*pixelHeight : MulDiv(font.height, static_cast<int>(dpi), 96);
+  lf.lfWeight = font.weight;
+  lf.lfCharSet = GB2312_CHARSET;
+  lf.lfOutPrecision = OUT_TT_PRECIS;
+  // Up to 16 pixels the Song face is drawn unsmoothed, from its own bitmaps,
+  // as Windows draws it anyway (and Wine then emboldens bold captions, which
+  // it does not do for smoothed ones); larger sizes smoothed.
+  lf.lfQuality = std::abs(lf.lfHeight) <= 16 ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
+  std::wstring face(font.face.size(), L'\0');
+  face.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, font.face.data(),
+                                                            static_cast<int>(font.face.size()), face.data(),
+                                                            static_cast<int>(face.size()))));
+  static std::wstring lastWanted, lastChosen;  // one face asked for again and again
+  if (face != lastWanted) {
+    lastWanted = face;
+    lastChosen = ChineseFace(face);
+  }
+  SetFace(lf, lastChosen);
+  return CreateFontIndirectW(&lf);
+}
+
+LOGFONTW GuiLogFont(UINT dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+    metrics.lfMessageFont = LOGFONTW{};
+    metrics.lfMessageFont.lfHeight = -MulDiv(9, static_cast<int>(dpi), 72);
+    metrics.lfMessageFont.lfWeight = FW_NORMAL;
+    SetFace(metrics.lfMessageFont, L"Microsoft YaHei UI");
+  }
+  LOGFONTW font = metrics.lfMessageFont;
+  // The message font of a Western Windows (Segoe UI) has no Chinese: the
+  // same size in a face that has.
+  static std::wstring lastWanted, lastChosen;
+  const std::wstring wanted = font.lfFaceName;
+  if (wanted != lastWanted) {
+    lastWanted = wanted;
+    lastChosen = FaceExists(wanted, GB2312_CHARSET) ? wanted : ChineseFace(L"Microsoft YaHei UI");
+  }
+  if (lastChosen != wanted) {
+    SetFace(font, lastChosen);
+    font.lfCharSet = GB2312_CHARSET;
+  }
+  return font;
+}
+
+HFONT MakeGuiFont(UINT dpi) {
+  const LOGFONTW font = GuiLogFont(dpi);
+  return CreateFontIndirectW(&font);
+}
+
+}  // namespace frame::win32

@@ -1,0 +1,392 @@
+// The native windows: a top-level window made hidden from a definition
+// (frame, caption buttons, icon, menu bar, controls in stacking order), its
+// painting (the background photograph and the transparent labels, through
+// one memory bitmap), its scaling to the dots per inch of its monitor, and
+// what the shared frame does with it (show, activate, restore, enable, hide).
+#include <algorithm>
+#include <memory>
+
+#include "app/win32/frame_win32.h"
+#include "app/win32/resource_ids.h"
+
+namespace frame::win32 {
+namespace {
+
+constexpr wchar_t kWindowProp[] = L"Dorvessa.Window";
+
+LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    SetPropW(hwnd, kWindowProp, window);
+  }
+  Win32Window* window = WindowOf(hwnd);
+  if (message == WM_NCDESTROY) RemovePropW(hwnd, kWindowProp);
+  return window != nullptr ? window->Procedure(hwnd, message, w, l) : DefWindowProcW(hwnd, message, w, l);
+}
+
+DWORD StyleOf(const WindowDef& def) {
+  // A fixed single frame with a caption: no sizing border.
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  if (def.minimiseButton) style |= WS_MINIMIZEBOX;
+  if (def.maximiseButton) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+// Adds `item` to `menu`; each leaf item gets the next command number.
+void AddMenuItem(HMENU menu, const MenuItemDef& item, std::vector<std::string>& commands) {
+  if (item.caption == "-") {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    return;
+  }
+  const std::wstring caption = Wide(item.caption);
+  if (!item.items.empty()) {
+    HMENU sub = CreatePopupMenu();
+    for (const MenuItemDef& child : item.items) AddMenuItem(sub, child, commands);
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
+    return;
+  }
+  commands.push_back(item.name);
+  AppendMenuW(menu, MF_STRING, commands.size(), caption.c_str());
+}
+
+// The window of the thread a task-modal message box is up in, or null.
+HWND MessageBoxUp() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        wchar_t name[16];
+        if (GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770" && IsWindowVisible(hwnd) &&
+            IsWindowEnabled(hwnd)) {
+          *reinterpret_cast<HWND*>(out) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A press on, or the activation of, a window that a modal window or a
+// message box blocks brings that window back: restored and active.
+void BringBackModal() {
+  HWND back = MessageBoxUp();
+  if (back == nullptr) {
+    const auto& live = LiveWindows();
+    for (auto it = live.rbegin(); it != live.rend() && back == nullptr; ++it)
+      if ((*it)->Modal() && (*it)->Alive())
+        if (Win32Window* w = WindowOf(**it); w != nullptr && IsWindowEnabled(w->Handle())) back = w->Handle();
+  }
+  if (back == nullptr) return;
+  if (IsIconic(back)) ShowWindow(back, SW_RESTORE);
+  SetForegroundWindow(back);
+  SetActiveWindow(back);
+}
+
+// Paints `area` of `target` (a device context whose origin lies at
+// `origin` in `window`'s client area) from the window's scene, through a
+// memory bitmap, so nothing flickers.
+void PaintBuffered(Win32Window& window, HDC target, const RECT& area, POINT origin) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  HDC memory = CreateCompatibleDC(target);
+  HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT scene = area;
+  OffsetRect(&scene, origin.x, origin.y);
+  SetViewportOrgEx(memory, -scene.left, -scene.top, nullptr);
+  window.PaintScene(memory, scene);
+  SetViewportOrgEx(memory, 0, 0, nullptr);
+  BitBlt(target, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
+}  // namespace
+
+void PaintPart(Part& part, HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (part.window != nullptr) {
+    const RECT r = part.Rect();
+    PaintBuffered(*part.window, dc, ps.rcPaint, POINT{r.left, r.top});
+  }
+  EndPaint(hwnd, &ps);
+}
+
+void RegisterClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &TopLevelProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+}
+
+// ---- Win32Window ----
+
+Win32Window* WindowOf(HWND hwnd) {
+  return hwnd != nullptr ? static_cast<Win32Window*>(GetPropW(hwnd, kWindowProp)) : nullptr;
+}
+
+Win32Window* WindowOf(const LoadedWindow& loaded) { return dynamic_cast<Win32Window*>(loaded.Native()); }
+
+Win32Window::Win32Window(LoadedWindow& loaded, HWND belongsTo) : loaded_(loaded), belongsTo_(belongsTo) {}
+
+Win32Window::~Win32Window() {
+  for (const auto& part : parts_) part->window = nullptr;
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // its controls and its menu go with it
+  parts_.clear();
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  if (guiFont_ != nullptr) DeleteObject(guiFont_);
+}
+
+bool Win32Window::Create(HWND owner) {
+  const WindowDef& def = Definition();
+  // The dots per inch of the monitor it opens on: the system's (the
+  // primary monitor's) until the window knows its own.
+  dpi_ = GetDpiForSystem();
+  for (const MenuItemDef& item : def.menu) {
+    if (menu_ == nullptr) menu_ = CreateMenu();
+    AddMenuItem(menu_, item, menuItems_);
+  }
+  const int width = Scaled(def.width, dpi_), height = Scaled(def.height, dpi_);
+  const Point at =
+      StartPosition(def, width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // Win32 takes the outer rectangle, frame, caption and menu bar included.
+  hwnd_ = CreateWindowExW(0, kWindowClass, Wide(def.title).c_str(), StyleOf(def), at.x, at.y, width, height, owner,
+                          menu_, GetModuleHandleW(nullptr), this);
+  if (hwnd_ == nullptr) {
+    if (menu_ != nullptr) DestroyMenu(menu_);
+    menu_ = nullptr;
+    return false;
+  }
+  if (const UINT own = GetDpiForWindow(hwnd_); own != 0 && own != dpi_) {
+    dpi_ = own;
+    const int w = Scaled(def.width, dpi_), h = Scaled(def.height, dpi_);
+    const Point p = StartPosition(def, w, h, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    SetWindowPos(hwnd_, nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  guiFont_ = MakeGuiFont(dpi_);
+  if (!def.background.empty()) {
+    background_ = LoadPicture(def.background);
+    scaledBackground_.SetSource(background_.get());
+  }
+  SetIcons();
+  AddControls();
+  return parts_.size() == def.controls.size();
+}
+
+void Win32Window::SetIcons() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HICON big = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DORVESSA), IMAGE_ICON,
+                                            GetSystemMetricsForDpi(SM_CXICON, dpi_),
+                                            GetSystemMetricsForDpi(SM_CYICON, dpi_), LR_DEFAULTCOLOR));
+  HICON small = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DORVESSA), IMAGE_ICON,
+                                              GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
+                                              GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_DEFAULTCOLOR));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  bigIcon_ = big;
+  smallIcon_ = small;
+}
+
+void Win32Window::AddControls() {
+  // Each control goes directly below the one made before it: definition
+  // order is stacking order, the first on top.
+  HWND above = nullptr;
+  for (const ControlDef& c : Definition().controls) {
+    auto part = std::make_shared<Part>(*this, c);
+    if (!CreatePartWindow(*part, hwnd_, above)) return;
+    above = part->hwnd;
+    parts_.push_back(std::move(part));
+  }
+}
+
+Part* Win32Window::PartNamed(std::string_view name) const {
+  for (const auto& p : parts_)
+    if (p->def.name == name) return p.get();
+  return nullptr;
+}
+
+const std::string* Win32Window::MenuItem(UINT command) const {
+  return command >= 1 && command <= menuItems_.size() ? &menuItems_[command - 1] : nullptr;
+}
+
+bool Win32Window::TakesInput() const { return frame::TakesInput(loaded_) && IsWindowEnabled(hwnd_); }
+
+void Win32Window::Show() {
+  ShowWindow(hwnd_, SW_SHOW);
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(hwnd_);
+  UpdateWindow(hwnd_);
+}
+
+void Win32Window::Activate() {
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+}
+
+bool Win32Window::Minimised() const { return IsIconic(hwnd_) != FALSE; }
+
+void Win32Window::Restore() {
+  ShowWindow(hwnd_, SW_RESTORE);
+  Activate();
+}
+
+bool Win32Window::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+
+void Win32Window::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+
+void Win32Window::Hide() {
+  // The window it belongs to becomes the active one, rather than whatever
+  // the system picks next.
+  if (GetActiveWindow() == hwnd_ && belongsTo_ != nullptr && IsWindow(belongsTo_) && IsWindowVisible(belongsTo_) &&
+      IsWindowEnabled(belongsTo_))
+    SetActiveWindow(belongsTo_);
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+void Win32Window::FocusFirstControl() {
+  auto takes = [this](HWND h) {
+    return h != nullptr && IsChild(hwnd_, h) && IsWindowVisible(h) && IsWindowEnabled(h) &&
+           (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP);
+  };
+  if (takes(lastFocus_)) {
+    SetFocus(lastFocus_);
+    return;
+  }
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (takes(child)) {
+      SetFocus(child);
+      return;
+    }
+}
+
+void Win32Window::PaintScene(HDC dc, const RECT& area) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (!scaledBackground_.Draw(dc, client, area)) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  // From the bottom of the stacking order up.
+  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
+    Part& part = **it;
+    if (part.def.kind != ControlKind::TransparentLabel && part.def.kind != ControlKind::PictureBox) continue;
+    if (!part.Shown()) continue;
+    RECT r = part.Rect(), overlap;
+    if (IntersectRect(&overlap, &r, &area)) DrawPart(dc, part);
+  }
+}
+
+void Win32Window::ShowNow(const RECT& area) {
+  if (hwnd_ == nullptr || !IsWindowVisible(hwnd_)) return;
+  // The window and every control in the area, labels beneath included,
+  // repaint before the caller goes on.
+  RedrawWindow(hwnd_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Win32Window::Relayout(UINT dpi) {
+  dpi_ = dpi;
+  if (guiFont_ != nullptr) DeleteObject(guiFont_);
+  guiFont_ = MakeGuiFont(dpi_);
+  scaledBackground_.Reset();
+  for (const auto& part : parts_) {
+    const RECT r = part->Rect();
+    SetWindowPos(part->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    part->picture.Reset();
+    if (part->def.kind == ControlKind::TransparentLabel) part->MakeFont();
+    if (part->def.kind == ControlKind::EditBox)
+      SendMessageW(part->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_), FALSE);
+  }
+  SetIcons();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+  if (hwnd_ == nullptr) hwnd_ = hwnd;
+  switch (message) {
+    case WM_CLOSE:
+      // The close button, Close on the system menu, Alt+F4: the frame
+      // destroys the window itself, through a posted message.
+      Close(loaded_);
+      return 0;
+    case WM_COMMAND:
+      if (l == 0 && HIWORD(w) == 0) {
+        if (const std::string* item = MenuItem(LOWORD(w)); item != nullptr && TakesInput())
+          Raise(loaded_, *item, Event::Selected);
+        return 0;
+      }
+      break;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers everything
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintBuffered(*this, dc, ps.rcPaint, POINT{0, 0});
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of other dots per inch: everything at the new
+      // scale, in the rectangle the system suggests.
+      Relayout(LOWORD(w));
+      const RECT* r = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DISPLAYCHANGE:
+      scaledBackground_.Reset();  // the stretch mode may be another now
+      for (const auto& part : parts_) part->picture.Reset();
+      InvalidateRect(hwnd, nullptr, FALSE);
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(w) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd, focus)) lastFocus_ = focus;
+      } else if (!IsWindowEnabled(hwnd)) {
+        BringBackModal();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      FocusFirstControl();
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(l) == static_cast<WORD>(HTERROR) && HIWORD(l) == WM_LBUTTONDOWN) {
+        BringBackModal();
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, w, l);
+}
+
+// ---- The platform's part ----
+
+NativeParts Win32Platform::MakeWindow(LoadedWindow& window, const WindowRole& role) {
+  HWND belongsTo = nullptr;
+  if (role.belongsTo != nullptr)
+    if (Win32Window* w = WindowOf(*role.belongsTo)) belongsTo = w->Handle();
+  auto native = std::make_unique<Win32Window>(window, belongsTo);
+  NativeParts parts;
+  // Without a taskbar entry of its own: owned by the hidden owner, never
+  // by a window of the program (disabling those leaves it enabled).
+  if (!native->Create(role.taskbarEntry ? nullptr : HiddenOwner())) return parts;
+  const std::string& name = window.Definition().name;
+  for (const auto& part : native->Parts()) parts.controls.push_back(MakeControl(name, part));
+  parts.window = std::move(native);
+  return parts;
+}
+
+}  // namespace frame::win32

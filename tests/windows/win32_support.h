@@ -1,0 +1,423 @@
+// Helpers of the tests of the Win32 frame under Wine: the native windows
+// behind live windows and controls, input through the system's own queue
+// (SendInput, so the system finds the window under the pointer), keys
+// posted with their repeat bit, answering message boxes from a timer, a
+// shell that records instead of opening, and reading pixels off the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/win32/frame_win32.h"
+#include "painted.h"
+
+namespace testutil {
+
+using frame::win32::Part;
+using frame::win32::Win32Window;
+
+// ---- Windows and controls ----
+
+inline Win32Window* Native(frame::Window& w) {
+  auto* loaded = dynamic_cast<frame::LoadedWindow*>(&w);
+  return loaded != nullptr ? frame::win32::WindowOf(*loaded) : nullptr;
+}
+inline HWND Hwnd(frame::Window& w) { return Native(w) != nullptr ? Native(w)->Handle() : nullptr; }
+inline Part* PartNamed(frame::Window& w, std::string_view name) {
+  return Native(w) != nullptr ? Native(w)->PartNamed(name) : nullptr;
+}
+inline HWND ControlHwnd(frame::Window& w, std::string_view name) {
+  Part* p = PartNamed(w, name);
+  return p != nullptr ? p->hwnd : nullptr;
+}
+// The name of the control `hwnd` is the window of, or "" (none of ours).
+inline std::string ControlName(HWND hwnd) {
+  const Part* p = frame::win32::PartOf(hwnd);
+  return p != nullptr ? p->def.name : "";
+}
+inline UINT Dpi(frame::Window& w) { return Native(w)->Dpi(); }
+// A length in the definition's pixels on the screen of `w`.
+inline int Px(frame::Window& w, int pixels) { return frame::win32::Scaled(pixels, Dpi(w)); }
+
+// A rectangle as "left,top,right,bottom".
+inline std::string Text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+// A child window's rectangle in its parent's client area.
+inline RECT RectInParent(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+inline std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+inline std::string Utf8(std::wstring_view text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+inline std::string ClassName(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return Utf8(name);
+}
+
+// ---- Messages ----
+
+// Takes every message waiting, as the frame's loops do.
+inline void TakeMessages() { frame::win32::TakeMessages(); }
+
+// Takes messages for `ms` milliseconds (input that the system hands on a
+// little later, such as what SendInput sends).
+inline void TakeMessagesFor(DWORD ms) {
+  const ULONGLONG until = GetTickCount64() + ms;
+  for (;;) {
+    TakeMessages();
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+  }
+}
+
+// Takes messages until `done` holds or `ms` milliseconds have passed;
+// whether it holds.
+inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 2000) {
+  const ULONGLONG until = GetTickCount64() + ms;
+  for (;;) {
+    TakeMessages();
+    if (done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(20, static_cast<DWORD>(until - now)), QS_ALLINPUT);
+  }
+}
+
+// ---- Mouse input through the system ----
+
+// Sends mouse input at the screen point `at` and takes the messages it
+// brings. The system routes it: the window under the pointer, topmost
+// first, gets it; a disabled window gets none.
+inline void SendMouse(POINT at, std::initializer_list<DWORD> actions) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs;
+  auto add = [&](DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Rounded up: the system takes dx * width / 65536 rounded down.
+    in.mi.dx = static_cast<LONG>((at.x * 65536LL + width - 1) / width);
+    in.mi.dy = static_cast<LONG>((at.y * 65536LL + height - 1) / height);
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(in);
+  };
+  add(MOUSEEVENTF_MOVE);
+  for (DWORD a : actions) add(a);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  TakeMessagesFor(60);
+}
+
+// The screen point of a point of `w`'s client area given in the
+// definition's pixels.
+inline POINT OnScreen(frame::Window& w, int x, int y) {
+  POINT p{Px(w, x), Px(w, y)};
+  // Past the middle of the device pixel the point stands for.
+  if (Dpi(w) > 96) {
+    p.x += static_cast<LONG>(Dpi(w) / 96 / 2);
+    p.y += static_cast<LONG>(Dpi(w) / 96 / 2);
+  }
+  ClientToScreen(Hwnd(w), &p);
+  return p;
+}
+
+inline void Press(frame::Window& w, int x, int y) { SendMouse(OnScreen(w, x, y), {MOUSEEVENTF_LEFTDOWN}); }
+inline void Release(frame::Window& w, int x, int y) { SendMouse(OnScreen(w, x, y), {MOUSEEVENTF_LEFTUP}); }
+inline void Click(frame::Window& w, int x, int y) {
+  SendMouse(OnScreen(w, x, y), {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
+}
+inline void MoveTo(frame::Window& w, int x, int y) { SendMouse(OnScreen(w, x, y), {}); }
+
+// Holds keys down (virtual-key codes) through the system's input while
+// it lives, so GetKeyState and the mouse messages' flags see them.
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::vector<WORD> keys) : keys_(std::move(keys)) { Send(0); }
+  ~HeldKeys() { Send(KEYEVENTF_KEYUP); }
+
+ private:
+  void Send(DWORD flags) {
+    std::vector<INPUT> inputs;
+    for (WORD k : keys_) {
+      INPUT in{};
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = k;
+      in.ki.dwFlags = flags;
+      inputs.push_back(in);
+    }
+    if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    TakeMessagesFor(40);
+  }
+  std::vector<WORD> keys_;
+};
+
+// ---- Keys, posted to the window with the focus ----
+
+// The key message of `vk` for `to` (the focused window when null): down or
+// up, with the repeat bit of an auto-repeat when `repeat`, and the context
+// bit of a held Alt with `alt` (then as a system key).
+inline void PostKey(WORD vk, bool down, bool repeat = false, bool alt = false, HWND to = nullptr) {
+  if (to == nullptr) to = GetFocus();
+  LPARAM l = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
+  if (alt) l |= LPARAM{1} << 29;
+  if (repeat || !down) l |= LPARAM{1} << 30;
+  if (!down) l |= LPARAM{1} << 31;
+  const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  PostMessageW(to, message, vk, l);
+  TakeMessages();
+}
+inline void TapKey(WORD vk, HWND to = nullptr) {
+  PostKey(vk, true, false, false, to);
+  PostKey(vk, false, false, false, to);
+}
+
+// ---- Message boxes ----
+
+// What a message box showed before it was answered.
+struct SeenBox {
+  std::string title;  // UTF-8
+  std::string text;   // UTF-8, as shown (CR LF as "\r\n")
+  bool errorIcon = false;
+  int buttons = 0;
+  bool topmost = false;
+  // Whether each top-level window of the frame (its hidden owner included)
+  // was enabled while the box was up: every one disabled means task-modal.
+  int windowsEnabled = 0, windowsDisabled = 0;
+};
+
+// The message boxes of this thread on screen now.
+inline std::vector<HWND> BoxesUp() {
+  std::vector<HWND> boxes;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        if (ClassName(hwnd) == "#32770" && IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
+inline SeenBox Describe(HWND box) {
+  SeenBox seen;
+  seen.title = Utf8(WindowText(box));
+  seen.topmost = (GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::string cls = ClassName(child);
+    if (cls == "Button") ++seen.buttons;
+    if (cls != "Static") continue;
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      seen.errorIcon = SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    } else if (const std::wstring text = WindowText(child); !text.empty()) {
+      seen.text = Utf8(text);
+    }
+  }
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        auto* s = reinterpret_cast<SeenBox*>(out);
+        if (ClassName(hwnd).rfind("Dorvessa", 0) != 0) return TRUE;
+        (IsWindowEnabled(hwnd) ? s->windowsEnabled : s->windowsDisabled)++;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  return seen;
+}
+
+// How a box is answered.
+enum class Answer { Ok, Esc, Enter, Close };
+
+inline void AnswerBox(HWND box, Answer answer) {
+  switch (answer) {
+    case Answer::Ok:
+      if (HWND ok = GetDlgItem(box, IDOK)) SendMessageW(ok, BM_CLICK, 0, 0);
+      break;
+    case Answer::Esc:
+      PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+      break;
+    case Answer::Enter:
+      PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+      break;
+    case Answer::Close:
+      PostMessageW(box, WM_CLOSE, 0, 0);
+      break;
+  }
+}
+
+// Runs `action`, answering every message box that comes up meanwhile from a
+// thread timer (the box's own loop runs it): each is described, `whileUp`
+// runs, and the box is answered.
+inline std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
+                                        const std::function<void(HWND)>& whileUp = {},
+                                        Answer answer = Answer::Ok) {
+  struct State {
+    std::vector<SeenBox> seen;
+    std::vector<HWND> answered;
+    std::function<void(HWND)> whileUp;
+    Answer answer;
+  };
+  static State* current = nullptr;
+  State state{{}, {}, whileUp, answer};
+  State* outer = std::exchange(current, &state);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    for (HWND box : BoxesUp()) {
+      State& s = *current;
+      if (std::find(s.answered.begin(), s.answered.end(), box) != s.answered.end()) continue;
+      s.answered.push_back(box);
+      s.seen.push_back(Describe(box));
+      if (s.whileUp) s.whileUp(box);
+      AnswerBox(box, s.answer);
+    }
+  });
+  action();
+  KillTimer(nullptr, timer);
+  current = outer;
+  return state.seen;
+}
+
+// ---- The shell ----
+
+// What the shell was asked to open, and how.
+struct Opened {
+  std::string address;  // UTF-8
+  int show;
+  friend bool operator==(const Opened&, const Opened&) = default;
+};
+inline void PrintTo(const Opened& o, std::ostream* os) { *os << o.address << " (show " << o.show << ")"; }
+
+// Records every address handed to the shell or to the registered browser;
+// each succeeds unless told otherwise. The tests' main installs it before
+// any test runs, so no test starts a real browser.
+class FakeShell {
+ public:
+  static FakeShell& Get() {
+    static FakeShell shell;
+    return shell;
+  }
+  void Install() {
+    frame::win32::SetShellOpen([this](const std::wstring& address, int show) {
+      shell.push_back({Utf8(address), show});
+      return shellSucceeds;
+    });
+    frame::win32::SetBrowserOpen([this](const std::wstring& address) {
+      browser.push_back(Utf8(address));
+      return browserSucceeds;
+    });
+  }
+  void Reset() {
+    Install();
+    shell.clear();
+    browser.clear();
+    shellSucceeds = browserSucceeds = true;
+  }
+  std::vector<Opened> shell;
+  std::vector<std::string> browser;
+  bool shellSucceeds = true, browserSucceeds = true;
+};
+
+// ---- Pixels of a window ----
+
+// The pixels of `r` (screen coordinates) as the window `top` has drawn
+// them, as 0xRRGGBB. Read from the window rather than from the X server,
+// which Wine updates from the window's pixels only as messages are taken.
+inline std::vector<COLORREF> WindowPixels(HWND top, RECT r) {
+  MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&r), 2);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  std::vector<COLORREF> pixels;
+  if (width <= 0 || height <= 0) return pixels;
+  HDC screen = GetDC(top);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const DWORD*>(bits);
+  pixels.assign(p, p + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (COLORREF& c : pixels) c &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(top, screen);
+  return pixels;
+}
+
+// A COLORREF (0xBBGGRR) as a screen pixel (0xRRGGBB).
+inline COLORREF AsPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// A control's rectangle on the screen.
+inline RECT ScreenRect(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+// How many pixels of the control window `hwnd`'s rectangle `r` (screen
+// coordinates; all of it when empty), as its top-level window has drawn
+// them, are near `rgb` (0xRRGGBB), each channel within `tolerance`.
+inline int CountNear(HWND hwnd, COLORREF rgb, int tolerance = 24, RECT r = {}) {
+  if (IsRectEmpty(&r)) GetWindowRect(hwnd, &r);
+  int n = 0;
+  for (COLORREF c : WindowPixels(GetAncestor(hwnd, GA_ROOT), r)) {
+    const int dr = static_cast<int>((c >> 16) & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF);
+    const int dg = static_cast<int>((c >> 8) & 0xFF) - static_cast<int>((rgb >> 8) & 0xFF);
+    const int db = static_cast<int>(c & 0xFF) - static_cast<int>(rgb & 0xFF);
+    if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance) ++n;
+  }
+  return n;
+}
+
+}  // namespace testutil
+
+namespace testutil {
+
+// Whether the control window `hwnd`, as its top-level window has drawn it,
+// shows text in `colour` (0xRRGGBB) over its face colour and hardly any in
+// the other `candidates` (see painted.h).
+inline bool PaintedIn(HWND hwnd, const std::vector<COLORREF>& candidates, COLORREF colour) {
+  const auto rgb = [](COLORREF c) {
+    return painted::Rgb{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                        static_cast<int>(c & 0xFF)};
+  };
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  std::vector<painted::Rgb> pixels;
+  for (COLORREF c : WindowPixels(GetAncestor(hwnd, GA_ROOT), r)) pixels.push_back(rgb(c));
+  std::vector<painted::Rgb> colours;
+  for (COLORREF c : candidates) colours.push_back(rgb(c));
+  // Wine smooths the thin strokes of the message font into more blends than
+  // Qt does, and a blend of blue often lies nearer the line of the
+  // over-colour (49, 106, 197): twice as many, not ten times.
+  return painted::ShowsOnly(pixels, rgb(AsPixel(GetSysColor(COLOR_BTNFACE))), colours, rgb(colour), 2);
+}
+
+}  // namespace testutil

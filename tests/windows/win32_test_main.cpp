@@ -1,0 +1,16 @@
+// The main of the tests of the Win32 frame under Wine: the frame started
+// once for the program, a shell that records instead of opening addresses.
+#include <gtest/gtest.h>
+
+#include "app/win32/frame_win32.h"
+#include "win32_support.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  frame::win32::StartUp();
+  testutil::FakeShell::Get().Install();
+  const int status = RUN_ALL_TESTS();
+  frame::win32::ShutDown();
+  return status;
+}
