@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "app/qt/frame_qt.h"
 
 // The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
@@ -181,6 +183,11 @@ int Run(int argc, char** argv, const WindowDef& start) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
     return 1;
   }
+  // Fontconfig's set-up (reading its configuration and the cache of every
+  // installed face) is the toolkit's largest single cost at start-up; the
+  // toolkit uses the configuration it makes. It runs on a second core while
+  // the toolkit connects to the display.
+  std::future<void> fontconfig = std::async(std::launch::async, [] { FcInit(); });
   Starting().starting = true;
   QApplication app(argc, argv);
   Starting().starting = false;
@@ -192,6 +199,7 @@ int Run(int argc, char** argv, const WindowDef& start) {
   iconAhead = std::async(std::launch::async, DecodeWindowIcon);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     DecodePicturesAhead(start, screen->devicePixelRatio());
+  fontconfig.wait();
   InitialiseToolkit();
   const int status = RunStartWindow(start);
   ShutDown();
