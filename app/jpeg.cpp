@@ -32,6 +32,16 @@ void OnMessage(j_common_ptr info, int level) {
 
 }  // namespace
 
+int JpegScale(int imageWidth, int imageHeight, int coverWidth, int coverHeight) {
+  if (coverWidth <= 0 || coverHeight <= 0) return 8;
+  for (long num = 1; num < 8; num *= 2) {
+    const long w = (imageWidth * num + 7) / 8;
+    const long h = (imageHeight * num + 7) / 8;
+    if (w >= coverWidth && h >= coverHeight) return static_cast<int>(num);
+  }
+  return 8;
+}
+
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth,
                                   int coverHeight) {
   if (data == nullptr || size == 0) return std::nullopt;
@@ -56,18 +66,10 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, in
 #else
   info.out_color_space = JCS_EXT_XRGB;
 #endif
-  info.scale_num = 8;
+  result.storedWidth = static_cast<int>(info.image_width);
+  result.storedHeight = static_cast<int>(info.image_height);
+  info.scale_num = static_cast<unsigned>(JpegScale(result.storedWidth, result.storedHeight, coverWidth, coverHeight));
   info.scale_denom = 8;
-  if (coverWidth > 0 && coverHeight > 0) {
-    for (unsigned num = 1; num <= 8; num *= 2) {
-      const unsigned long w = (info.image_width * num + 7) / 8;
-      const unsigned long h = (info.image_height * num + 7) / 8;
-      if (w >= static_cast<unsigned long>(coverWidth) && h >= static_cast<unsigned long>(coverHeight)) {
-        info.scale_num = num;
-        break;
-      }
-    }
-  }
   jpeg_start_decompress(&info);
   result.width = static_cast<int>(info.output_width);
   result.height = static_cast<int>(info.output_height);

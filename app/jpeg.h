@@ -37,7 +37,15 @@ struct Picture {
   int height = 0;
   // width * height native 32-bit words 0xffRRGGBB, rows top to bottom
   Pixels pixels;
+  // The stored picture's own size, before a scaled decode (0 when not decoded
+  // from a file).
+  int storedWidth = 0;
+  int storedHeight = 0;
 };
+
+// The scale, in eighths (1, 2, 4 or 8), DecodeJpeg decodes a stored picture
+// of imageWidth x imageHeight at for a cover size (8 without one).
+int JpegScale(int imageWidth, int imageHeight, int coverWidth, int coverHeight);
 
 // Decodes a JPEG. With a cover size given, libjpeg's scaled decoding picks the
 // smallest of the scales 1/8, 2/8, 4/8 and 8/8 whose output still covers it,

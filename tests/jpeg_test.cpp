@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/jpeg.h"
+#include "app/qt/widgets.h"
 #include "app/resample.h"
 #include "app/resources.h"
 #include "test_util.h"
@@ -204,6 +205,66 @@ TEST(Resize, SameSizeIsTheSamePicture) {
   const frame::Picture in = Filled(41, 29, Pattern);
   const frame::Picture got = frame::Resize(in, 41, 29);
   EXPECT_TRUE(got.pixels == in.pixels);
+}
+
+// The pictures decoded ahead for the first window are handed out only for
+// the size, pixel ratio and decoding scale they were made for, and then hold
+// the very pixels StretchedPicture makes itself. The background is 1024 x
+// 768: a client area 94 pixels wide needs it decoded at 1/8 (128 x 96) up
+// to 96 pixels high and at 2/8 (256 x 192) above that; one 194 wide and 193
+// to 384 high needs 4/8.
+TEST(PicturesAhead, AreWhatTheWindowWouldMakeAndOnlyForWhatTheyWereMadeFor) {
+  const std::string background = ":/pictures/background.jpg";
+  const std::string logo = ":/pictures/logo.jpg";
+  // Client areas of 94 x 129 and, without their menu bars, 194 x 329.
+  frame::WindowDef narrow{.name = "Narrow", .width = 100, .height = 158, .background = background};
+  narrow.controls = {frame::ControlDef{
+      .name = "logo", .kind = frame::ControlKind::PictureBox, .width = 96, .height = 36, .picture = logo}};
+  frame::WindowDef narrowMenu = narrow;
+  narrowMenu.menu = {frame::MenuItemDef{.name = "item", .caption = frame::Gb("菜单")}};
+  frame::WindowDef wideMenu = narrowMenu;
+  wideMenu.width = 200;
+  wideMenu.height = 358;
+  const struct {
+    const char* what;
+    const frame::WindowDef* def;
+    qreal aheadRatio;
+    std::optional<QSize> toldSize;  // PictureSizeKnown before the picture is taken
+    std::string path;
+    QSize size;
+    qreal ratio;
+    bool handedOut;
+  } cases[] = {
+      {"background without a menu bar", &narrow, 1, {}, background, {94, 129}, 1, true},
+      {"background at 2x", &narrow, 2, {}, background, {94, 129}, 2, true},
+      {"below a menu bar, height told first", &wideMenu, 1, QSize(194, 300), background, {194, 300}, 1, true},
+      {"below a menu bar, height given when taken", &wideMenu, 2, {}, background, {194, 300}, 2, true},
+      {"below a menu bar that brings the scale down", &narrowMenu, 1, QSize(94, 90), background, {94, 90}, 1,
+       false},
+      {"background made for another size", &narrow, 1, {}, background, {94, 100}, 1, false},
+      {"background made for another ratio", &narrow, 1, {}, background, {94, 129}, 2, false},
+      {"logo", &narrow, 1, {}, logo, {96, 36}, 1, true},
+      {"logo at 1.5x", &narrow, 1.5, {}, logo, {96, 36}, 1.5, true},
+      {"logo made for another ratio", &narrow, 2, {}, logo, {96, 36}, 1, false},
+  };
+  const bool smooth = frame::ScalingMode() == Qt::SmoothTransformation;
+  for (const auto& c : cases) {
+    frame::DecodePicturesAhead(*c.def, c.aheadRatio);
+    if (c.toldSize) frame::PictureSizeKnown(c.path, *c.toldSize);
+    const std::optional<QImage> got = frame::TakePictureAhead(c.path, c.size, c.ratio, smooth);
+    // Nothing is handed out twice.
+    EXPECT_FALSE(frame::TakePictureAhead(c.path, c.size, c.ratio, smooth)) << c.what;
+    // Ends the worker, which may still wait for a size nobody gives.
+    frame::DropPicturesAhead();
+    frame::StretchedPicture own;
+    const QImage expected = own.For(c.path, c.size, c.ratio).toImage();
+    ASSERT_FALSE(expected.isNull()) << c.what;
+    ASSERT_EQ(got.has_value(), c.handedOut) << c.what;
+    if (got) {
+      EXPECT_EQ(got->size(), expected.size()) << c.what;
+      EXPECT_TRUE(*got == expected) << c.what;
+    }
+  }
 }
 
 // A window whose background cannot be decoded shows the face colour there.

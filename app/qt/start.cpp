@@ -4,15 +4,21 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QResource>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/qt/frame_qt.h"
 
@@ -152,6 +158,17 @@ void InstallFonts() {
   told = true;
 }
 
+// The window icon in the sizes a window shows (title bar, taskbar,
+// switcher): every size is handed to the window manager, so the larger ones
+// stay with the desktop entry's icon theme. Images, not pixmaps, so that
+// another thread may decode them.
+std::vector<QImage> DecodeWindowIcon() {
+  std::vector<QImage> sizes;
+  for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
+  return sizes;
+}
+std::future<std::vector<QImage>> iconAhead;
+
 }  // namespace
 
 void EnsureResources() {
@@ -166,11 +183,23 @@ int Run(int argc, char** argv, const WindowDef& start) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
     return 1;
   }
+  // Fontconfig's set-up (reading its configuration and the cache of every
+  // installed face) is the toolkit's largest single cost at start-up; the
+  // toolkit uses the configuration it makes. It runs on a second core while
+  // the toolkit connects to the display.
+  std::future<void> fontconfig = std::async(std::launch::async, [] { FcInit(); });
   Starting().starting = true;
   QApplication app(argc, argv);
   Starting().starting = false;
   for (const Message& m : Starting().held) Show(m);
   Starting().held.clear();
+  // The icon and the pictures of the first window are decoded on a second
+  // core while the fonts are set up and the window is built.
+  EnsureResources();
+  iconAhead = std::async(std::launch::async, DecodeWindowIcon);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    DecodePicturesAhead(start, screen->devicePixelRatio());
+  fontconfig.wait();
   InitialiseToolkit();
   const int status = RunStartWindow(start);
   ShutDown();
@@ -191,13 +220,10 @@ void InitialiseToolkit() {
   if (translator.isEmpty() &&
       translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
-  // The icon in the sizes a window shows (title bar, taskbar, switcher): the
-  // toolkit decodes each when it is added and hands every size to the
-  // window manager, so the larger ones stay with the desktop entry's icon
-  // theme.
+  // Decoded on the second core when Run started it, else here.
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64})
-    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  for (const QImage& image : iconAhead.valid() ? iconAhead.get() : DecodeWindowIcon())
+    icon.addPixmap(QPixmap::fromImage(image));
   QApplication::setWindowIcon(icon);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
   if (platform == nullptr) platform = std::make_unique<QtPlatform>();
@@ -206,6 +232,7 @@ void InitialiseToolkit() {
 
 void ShutDown() {
   DestroyAllWindows();
+  DropPicturesAhead();
   SetPlatform(nullptr);
   platform.reset();
 }

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
 
 #include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
@@ -405,6 +409,7 @@ void EditWidget::Fill(const GbText& content) {
 
 ClientArea::ClientArea(QWidget* parent, const WindowDef& def, QSize size)
     : QWidget(parent), picture_(def.background) {
+  PictureSizeKnown(picture_, size);
   resize(size);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -425,6 +430,125 @@ void ClientArea::paintEvent(QPaintEvent* e) {
                       QSizeF(e->rect().size()) * background.devicePixelRatio()));
 }
 
+// ---- Pictures decoded ahead ----
+
+namespace {
+
+struct PictureAhead {
+  // Set before the worker starts, and not changed.
+  const std::string path;
+  const QSize cover;  // device-independent: the size, or the largest it can be
+  // Under Ahead::mutex.
+  bool sizeKnown;
+  QSize size;
+  bool done = false;  // image is final (null: not made here after all)
+  QImage image;
+};
+
+struct Ahead {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::list<PictureAhead> pictures;  // a list: the worker keeps pointers into it
+  qreal ratio = 0;
+  bool smooth = false;
+  bool stopping = false;
+  std::thread worker;
+  ~Ahead() { DropPicturesAhead(); }  // an exit() while the worker runs
+};
+Ahead ahead;
+
+// The worker: each picture decoded at the scale its cover needs, those of
+// known size resized at once, the others once the GUI thread knows it.
+void MakePicturesAhead(std::vector<PictureAhead*> todo) {
+  std::stable_partition(todo.begin(), todo.end(), [](const PictureAhead* p) { return p->sizeKnown; });
+  std::vector<std::optional<Picture>> decoded;
+  for (const PictureAhead* p : todo) decoded.push_back(DecodeStored(p->path, DevicePixels(p->cover, ahead.ratio)));
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    PictureAhead* p = todo[i];
+    std::optional<Picture>& picture = decoded[i];
+    QSize device;
+    {
+      std::unique_lock lock(ahead.mutex);
+      ahead.changed.wait(lock, [p] { return p->sizeKnown || ahead.stopping; });
+      if (ahead.stopping) return;
+      device = DevicePixels(p->size, ahead.ratio);
+    }
+    // Decoded for the largest cover: usable when the final size would have
+    // been decoded at the same scale.
+    const QSize cover = DevicePixels(p->cover, ahead.ratio);
+    QImage image;
+    if (picture && JpegScale(picture->storedWidth, picture->storedHeight, device.width(), device.height()) ==
+                       JpegScale(picture->storedWidth, picture->storedHeight, cover.width(), cover.height()))
+      image = Stretched(std::move(picture), device, ahead.smooth);
+    picture.reset();
+    std::lock_guard lock(ahead.mutex);
+    p->image = std::move(image);
+    p->done = true;
+    ahead.changed.notify_all();
+  }
+}
+
+}  // namespace
+
+std::optional<QImage> TakePictureAhead(const std::string& path, QSize size, qreal ratio, bool smooth) {
+  std::unique_lock lock(ahead.mutex);
+  const auto it = std::find_if(ahead.pictures.begin(), ahead.pictures.end(),
+                               [&path](const PictureAhead& p) { return p.path == path; });
+  if (it == ahead.pictures.end()) return std::nullopt;
+  if (!it->sizeKnown) {
+    it->size = size;
+    it->sizeKnown = true;
+    ahead.changed.notify_all();
+  }
+  ahead.changed.wait(lock, [it] { return it->done || ahead.stopping; });
+  std::optional<QImage> image;
+  if (it->done && !it->image.isNull() && it->size == size && ratio == ahead.ratio && smooth == ahead.smooth)
+    image = std::move(it->image);
+  if (it->done) ahead.pictures.erase(it);
+  return image;
+}
+
+void DecodePicturesAhead(const WindowDef& def, qreal ratio) {
+  DropPicturesAhead();
+  std::vector<PictureAhead*> todo;
+  auto add = [&todo](const std::string& path, QSize cover, bool sizeKnown) {
+    if (path.empty() || cover.isEmpty()) return;
+    ahead.pictures.push_back({path, cover, sizeKnown, sizeKnown ? cover : QSize()});
+    todo.push_back(&ahead.pictures.back());
+  };
+  // The client area is at its tallest without a menu bar.
+  add(def.background, QSize(FrameMetrics::ClientWidth(def.width), FrameMetrics::ClientHeight(def.height, 0)),
+      def.menu.empty());
+  for (const ControlDef& c : def.controls)
+    if (c.kind == ControlKind::PictureBox) add(c.picture, QSize(c.width, c.height), true);
+  if (todo.empty()) return;
+  ahead.ratio = ratio;
+  ahead.smooth = ScalingMode() == Qt::SmoothTransformation;
+  ahead.stopping = false;
+  ahead.worker = std::thread(MakePicturesAhead, std::move(todo));
+}
+
+void PictureSizeKnown(const std::string& resourcePath, QSize size) {
+  std::lock_guard lock(ahead.mutex);
+  for (PictureAhead& p : ahead.pictures)
+    if (p.path == resourcePath && !p.sizeKnown) {
+      p.size = size;
+      p.sizeKnown = true;
+      ahead.changed.notify_all();
+      return;
+    }
+}
+
+void DropPicturesAhead() {
+  {
+    std::lock_guard lock(ahead.mutex);
+    ahead.stopping = true;
+    ahead.changed.notify_all();
+  }
+  if (ahead.worker.joinable()) ahead.worker.join();
+  ahead.pictures.clear();
+}
+
 // ---- StretchedPicture ----
 
 const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size, qreal ratio) {
@@ -437,8 +561,9 @@ const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size
   // Decoded and smoothed for the device pixels the picture covers, so that
   // a scaled screen shows it sharp rather than blown up.
   const QSize device = DevicePixels(size, ratio);
-  const QImage image =
-      Stretched(DecodeStored(resourcePath, device), device, ScalingMode() == Qt::SmoothTransformation);
+  const bool smooth = ScalingMode() == Qt::SmoothTransformation;
+  std::optional<QImage> ahead = TakePictureAhead(resourcePath, size, ratio, smooth);
+  const QImage image = ahead ? std::move(*ahead) : Stretched(DecodeStored(resourcePath, device), device, smooth);
   if (image.isNull()) return pixmap_;
   pixmap_ = QPixmap::fromImage(image, Qt::NoFormatConversion);
   pixmap_.setDevicePixelRatio(ratio);

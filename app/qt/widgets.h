@@ -50,6 +50,24 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover = {});
 // Smoothing when the display has more than 16 bits per pixel.
 Qt::TransformationMode ScalingMode();
 
+// The first window's pictures (its background and picture boxes), decoded
+// and resized on a worker thread while the rest of the window is built, for
+// the screen's device pixel ratio `ratio`: StretchedPicture takes them from
+// there at the first paint, the same pixels it would make itself. Where the
+// client area's height still waits on the menu bar, the decode starts for
+// the largest height it can have and the resize waits for the client area
+// (PictureSizeKnown); a picture made for another size or ratio is dropped.
+void DecodePicturesAhead(const WindowDef& def, qreal ratio);
+// The size, in device-independent pixels, a picture of DecodePicturesAhead
+// is shown at, once it is known.
+void PictureSizeKnown(const std::string& resourcePath, QSize size);
+// The picture made ahead for `resourcePath`, once the worker has finished
+// it, if it was made for this size, ratio and smoothing; nothing otherwise.
+// Either way it is no longer held.
+std::optional<QImage> TakePictureAhead(const std::string& resourcePath, QSize size, qreal ratio, bool smooth);
+// Ends the worker and drops what nobody took.
+void DropPicturesAhead();
+
 // A stored picture stretched to a widget's size, decoded and scaled once for
 // the device pixels it covers (again only if the size or the screen's pixel
 // ratio changes). Empty when there is no picture or it cannot be read.
