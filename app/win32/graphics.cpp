@@ -144,17 +144,16 @@ void StretchedPicture::Reset() {
 bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
   const int width = target.right - target.left, height = target.bottom - target.top;
   if (source_ == nullptr || width <= 0 || height <= 0) return false;
-  const int mode = StretchMode();
-  if (scaled_ == nullptr || size_.cx != width || size_.cy != height || mode_ != mode) {
-    // Scaled once for this size, with the filter the display calls for.
+  if (scaled_ == nullptr || size_.cx != width || size_.cy != height) {
+    // Scaled once for this size, with the filter the display calls for (a
+    // display change resets the copy, so its depth is asked only here).
     Reset();
     void* bits = nullptr;
     scaled_ = MakeDib(width, height, &bits);
     if (scaled_ == nullptr) return false;
     size_ = {width, height};
-    mode_ = mode;
     const SelectedDc from(dc, source_->Bitmap()), to(dc, scaled_);
-    SetStretchBltMode(to.Dc(), mode);
+    SetStretchBltMode(to.Dc(), StretchMode());
     SetBrushOrgEx(to.Dc(), 0, 0, nullptr);
     StretchBlt(to.Dc(), 0, 0, width, height, from.Dc(), 0, 0, source_->Width(), source_->Height(), SRCCOPY);
   }
@@ -235,10 +234,7 @@ HFONT MakeStoredFont(const Font& font, UINT dpi, std::optional<int> pixelHeight)
   // as Windows draws it anyway (and Wine then emboldens bold captions, which
   // it does not do for smoothed ones); larger sizes smoothed.
   lf.lfQuality = std::abs(lf.lfHeight) <= 16 ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
-  std::wstring face(font.face.size(), L'\0');
-  face.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, font.face.data(),
-                                                            static_cast<int>(font.face.size()), face.data(),
-                                                            static_cast<int>(face.size()))));
+  const std::wstring face = WideFromUtf8(font.face);
   static std::wstring lastWanted, lastChosen;  // one face asked for again and again
   if (face != lastWanted) {
     lastWanted = face;

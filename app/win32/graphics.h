@@ -67,7 +67,6 @@ class StretchedPicture {
   const Picture* source_ = nullptr;
   HBITMAP scaled_ = nullptr;
   SIZE size_{};
-  int mode_ = 0;
 };
 
 // ---- Fonts ----
