@@ -488,6 +488,15 @@ void MakePicturesAhead(std::vector<PictureAhead*> todo) {
   }
 }
 
+// The size `p` is shown at, now known (under Ahead::mutex): the worker may
+// resize it.
+void SizeKnown(PictureAhead& p, QSize size) {
+  if (p.sizeKnown) return;
+  p.size = size;
+  p.sizeKnown = true;
+  ahead.changed.notify_all();
+}
+
 }  // namespace
 
 std::optional<QImage> TakePictureAhead(const std::string& path, QSize size, qreal ratio, bool smooth) {
@@ -495,11 +504,7 @@ std::optional<QImage> TakePictureAhead(const std::string& path, QSize size, qrea
   const auto it = std::find_if(ahead.pictures.begin(), ahead.pictures.end(),
                                [&path](const PictureAhead& p) { return p.path == path; });
   if (it == ahead.pictures.end()) return std::nullopt;
-  if (!it->sizeKnown) {
-    it->size = size;
-    it->sizeKnown = true;
-    ahead.changed.notify_all();
-  }
+  SizeKnown(*it, size);
   ahead.changed.wait(lock, [it] { return it->done || ahead.stopping; });
   std::optional<QImage> image;
   if (it->done && !it->image.isNull() && it->size == size && ratio == ahead.ratio && smooth == ahead.smooth)
@@ -532,9 +537,7 @@ void PictureSizeKnown(const std::string& resourcePath, QSize size) {
   std::lock_guard lock(ahead.mutex);
   for (PictureAhead& p : ahead.pictures)
     if (p.path == resourcePath && !p.sizeKnown) {
-      p.size = size;
-      p.sizeKnown = true;
-      ahead.changed.notify_all();
+      SizeKnown(p, size);
       return;
     }
 }
