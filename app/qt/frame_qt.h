@@ -52,8 +52,9 @@ class QtPlatform final : public Platform {
   void WakeWaits();
   // Takes the posted calls and examines the input to the program's windows.
   QObject* Dispatcher() const { return dispatcher_.get(); }
-  // Owns the windows that keep out of the taskbar; never shown.
-  QWidget* HiddenOwner() const { return hiddenOwner_.get(); }
+  // Owns the windows that keep out of the taskbar; never shown. Made when
+  // the first such window is.
+  QWidget* HiddenOwner();
 
  private:
   std::unique_ptr<QObject> dispatcher_;
