@@ -181,6 +181,12 @@ void EnsureResources();
 void InitialiseToolkit();
 void ShutDown();
 
+// Lowers the calling thread to the least priority: the work made ahead on
+// other threads (fontconfig's set-up, the icon, the pictures) takes only the
+// time the GUI thread and the display server leave idle, so that on a
+// machine with few cores it never delays them.
+void RunInBackground();
+
 // A text for a Qt box: CR LF becomes a plain line break.
 QString DisplayText(const GbText& text);
 
