@@ -95,7 +95,8 @@ class QtControl : public ControlBase {
  public:
   QtControl(const std::string& windowName, const ControlDef& def, QWidget* widget)
       : ControlBase(windowName, def), widget_(widget) {}
-  // Null once the window has gone.
+  // Null once the window has gone, and for a control whose widget is made
+  // only when it is needed, until then.
   QWidget* Widget() const { return widget_; }
 
   bool Visible() const override;
@@ -108,6 +109,7 @@ class QtControl : public ControlBase {
  protected:
   // Puts a change on screen before the handler goes on.
   void ShowNow(const QRect& area) const;
+  void SetWidget(QWidget* widget) { widget_ = widget; }
 
  private:
   QPointer<QWidget> widget_;

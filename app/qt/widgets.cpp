@@ -352,13 +352,10 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   SetContent(def.text);
 }
 
-namespace {
-
-// Whether a content comes back from the document as it went in: every line
-// break a CR LF, every character one the code page and back keep, and none
-// the document turns into something else (no-break space, line and
-// paragraph separators, NUL).
-bool RoundTrips(const GbText& content) {
+// Every line break a CR LF, every character one the code page and back
+// keep, and none the document turns into something else (no-break space,
+// line and paragraph separators, NUL).
+bool EditWidget::KeepsAsIs(const GbText& content) {
   for (std::size_t i = 0; i < content.size(); ++i) {
     if (content[i] == '\0') return false;
     if (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) return false;
@@ -370,8 +367,6 @@ bool RoundTrips(const GbText& content) {
   return Gb(utf8) == content;
 }
 
-}  // namespace
-
 GbText EditWidget::Content() const {
   if (waiting_) return *waiting_;
   QString text = toPlainText();
@@ -380,7 +375,7 @@ GbText EditWidget::Content() const {
 }
 
 void EditWidget::SetContent(const GbText& content) {
-  if (!isVisible() && RoundTrips(content)) {
+  if (!isVisible() && KeepsAsIs(content)) {
     waiting_ = content;
     return;
   }

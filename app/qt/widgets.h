@@ -192,6 +192,8 @@ class EditWidget : public QPlainTextEdit {
   EditWidget(QWidget* parent, const ControlDef& def);
   GbText Content() const;
   void SetContent(const GbText& text);
+  // Whether `content` comes back from the document as it went in.
+  static bool KeepsAsIs(const GbText& content);
 
  protected:
   void showEvent(QShowEvent* e) override;

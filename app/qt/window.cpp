@@ -105,12 +105,7 @@ std::vector<std::unique_ptr<ControlBase>> AddControls(const WindowDef& def, QWid
   std::vector<QWidget*> widgets;
   for (const ControlDef& c : def.controls) {
     auto control = MakeControl(def.name, c, client);
-    QWidget* widget = control->Widget();
-    widget->setObjectName(QString::fromStdString(c.name));
-    widget->setGeometry(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
-    widget->setEnabled(c.enabled);
-    widget->setVisible(c.visible);
-    widgets.push_back(widget);
+    if (QWidget* widget = control->Widget()) widgets.push_back(widget);  // else made when needed
     controls.push_back(std::move(control));
   }
   // Raised from the last to the first, so the first lies on top.
