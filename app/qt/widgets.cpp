@@ -153,8 +153,8 @@ LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font)
   height_ = line.height();
 }
 
-bool LaidOutCaption::Plain(const QString& text, const QPainter& p) {
-  if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft()) return false;
+bool LaidOutCaption::Plain(const QString& text, Qt::LayoutDirection direction) {
+  if (direction == Qt::RightToLeft || text.isRightToLeft()) return false;
   for (QChar c : text)
     if (c == u'&' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c)) return false;
   return true;
@@ -228,24 +228,32 @@ bool LabelWidget::SetPointSize(int points) {
   return true;
 }
 
+// Drawn in device pixels with the font at its device size: the toolkit's
+// own scaling of a small font renders the outline at the larger size but
+// emboldens and fits it to the grid as if it were small, so a bold caption on
+// a 2x screen came out thin.
+QFont LabelWidget::DeviceFont() const {
+  QFont font = font_;
+  const double pixels = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * logicalDpiY() / 72.0;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * devicePixelRatioF()))));
+  return font;
+}
+
+void LabelWidget::LayOutAhead() {
+  if (!text_.isEmpty() && isVisible() && LaidOutCaption::Plain(text_, layoutDirection())) LaidOut(DeviceFont());
+}
+
 void LabelWidget::paintEvent(QPaintEvent*) {
   if (text_.isEmpty()) return;
   QPainter p(this);
-  // Drawn in device pixels with the font at its device size: the toolkit's
-  // own scaling of a small font renders the outline at the larger size but
-  // emboldens and fits it to the grid as if it were small, so a bold caption
-  // on a 2x screen came out thin.
   const qreal ratio = devicePixelRatioF();
-  QFont font = font_;
-  const double pixels = font_.pixelSize() > 0 ? font_.pixelSize()
-                                              : font_.pointSizeF() * logicalDpiY() / 72.0;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * ratio))));
+  const QFont font = DeviceFont();
   p.scale(1 / ratio, 1 / ratio);
   p.setFont(font);
   const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
   const QRect r(QPoint(0, 0), QSize(static_cast<int>(std::lround(width() * ratio)),
                                     static_cast<int>(std::lround(height() * ratio))));
-  const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p) ? &LaidOut(font) : nullptr;
+  const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p.layoutDirection()) ? &LaidOut(font) : nullptr;
   auto draw = [&](QColor colour, int dx, int dy) {
     p.setPen(colour);
     const QRect at = r.translated(static_cast<int>(std::lround(dx * ratio)), static_cast<int>(std::lround(dy * ratio)));

@@ -29,6 +29,11 @@ class QtWindow final : public NativeWindow {
     top_->show();
     top_->raise();
     top_->activateWindow();
+    // While the display server maps the window, the captions its first
+    // paint draws are laid out.
+    if (ClientArea* client = top_->Client())
+      for (QObject* child : client->children())
+        if (auto* label = dynamic_cast<LabelWidget*>(child)) label->LayOutAhead();
   }
   void Activate() override { top_->activateWindow(); }
   bool Minimised() const override { return top_->isMinimized(); }
