@@ -155,11 +155,8 @@ TEST_F(AccessibleWindows, TheClientAreaShowsEveryControlButTheFaceLists) {
   }
   for (const Exposed& e : kExposed) expected.insert(ControlWidget(W(), e.control));
   EXPECT_EQ(children, expected);
-  for (std::string_view box : kFaceLists) {
-    QAccessibleInterface* iface = Iface(W(), box);
-    ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(client->indexOfChild(iface), -1) << box;
-  }
+  // The face lists, hidden for good, have no widget to expose.
+  for (std::string_view box : kFaceLists) EXPECT_EQ(ControlWidget(W(), box), nullptr) << box;
 }
 
 // ---- What a change announces ----

@@ -264,7 +264,7 @@ TEST(Fonts, ALaidOutCaptionDrawsExactlyAsDrawText) {
           p.scale(1 / ratio, 1 / ratio);
           p.setFont(font);
           p.setPen(Qt::red);
-          ASSERT_TRUE(frame::LaidOutCaption::Plain(text, p));
+          ASSERT_TRUE(frame::LaidOutCaption::Plain(text, p.layoutDirection()));
           if (image == &drawn) p.drawText(r, flags, text);
           else caption.Draw(p, r, flags);
         }

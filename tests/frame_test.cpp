@@ -48,9 +48,39 @@ namespace {
 
 using namespace testutil;
 
+// The board with its edit box E defined hidden, C moved over E's top left
+// corner and a label F, defined after E, under its bottom right one; and
+// edit boxes D before E and K after it, which take the focus as E does.
+const WindowDef& HiddenEdit() {
+  return Once("HiddenEdit", [](WindowDef& d) {
+    auto named = [&d](const char* name) {
+      return std::find_if(d.controls.begin(), d.controls.end(), [name](const ControlDef& c) { return c.name == name; });
+    };
+    ControlDef e = *named("E");
+    e.visible = false;
+    ControlDef box{.name = "D", .kind = ControlKind::EditBox, .left = 150, .top = 90, .width = 30, .height = 20};
+    named("C")->left = 5;
+    named("C")->top = 55;
+    d.controls.insert(named("E"), box);
+    *named("E") = e;
+    box.name = "K";
+    box.left = 150;
+    box.top = 115;
+    d.controls.insert(named("E") + 1, {TestLabel("F", 80, 85, 40, 20), box});
+  });
+}
+
+// The next widget after `w` that Tab moves the focus to.
+QWidget* NextTabStop(QWidget* w) {
+  for (QWidget* next = w->nextInFocusChain(); next != w; next = next->nextInFocusChain())
+    if (next->focusPolicy() & Qt::TabFocus) return next;
+  return nullptr;
+}
+
 std::vector<const WindowDef*> AllTestWindows() {
   std::vector<const WindowDef*> all = testutil::TestWindows();
   all.push_back(&ui::MainWindowDefinition());
+  all.push_back(&HiddenEdit());
   return all;
 }
 
@@ -257,10 +287,14 @@ TEST_F(FrameTest, AHiddenEditBoxReadsBackWhatAShownOneDoes) {
   const std::string invalid = std::string("\xB0") + "A" + "\xFF\xFF";  // a lead byte without its trail, and no code
   const frame::GbText cases[] = {Gb("甲\r\n乙"), Gb("甲\r\n乙\r\n"), Gb("\r\n"), frame::GbText(), Gb("甲\n乙"), Gb("甲\r乙"),
                                  Gb("甲\r\r\n乙"), Gb("一\t二  三 "), invalid, dice::StoredListText(dice::main_window::kQuarrelList)};
+  // And one defined hidden, which has no widget until it needs one.
+  Window& unmade = Load(HiddenEdit());
   for (const frame::GbText& content : cases) {
     w["E"].SetText(content);
     hidden["E"].SetText(content);
+    unmade["E"].SetText(content);
     EXPECT_EQ(hidden["E"].Text(), w["E"].Text()) << frame::Utf8(content);
+    EXPECT_EQ(unmade["E"].Text(), w["E"].Text()) << frame::Utf8(content);
   }
   // Shown, it holds the same document.
   hidden["E"].SetText(Gb("甲\r\n乙"));
@@ -268,6 +302,49 @@ TEST_F(FrameTest, AHiddenEditBoxReadsBackWhatAShownOneDoes) {
   auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(hidden, "E"));
   EXPECT_EQ(edit->toPlainText(), QStringLiteral("甲\n乙"));
   EXPECT_EQ(hidden["E"].Text(), Gb("甲\r\n乙"));
+}
+
+// An edit box defined hidden gets its widget only when it is shown (or
+// given a content the document would change): till then it keeps its
+// content and size, and no widget is made for it at start-up. Once made it
+// takes its place among the others: below the controls defined before it,
+// above those after, and after the one before it in the tab order.
+TEST_F(FrameTest, AnEditBoxDefinedHiddenIsMadeWhenShownInItsPlace) {
+  Window& w = Load(HiddenEdit());
+  EXPECT_EQ(testutil::ControlWidget(w, "E"), nullptr);
+  EXPECT_FALSE(w["E"].Visible());
+  EXPECT_EQ(w["E"].Text(), Gb("第一行\r\n第二行"));
+  w["E"].SetText(Gb("甲\r\n乙"));
+  w["E"].SetWidth(120);
+  w["E"].SetHeight(-5);
+  EXPECT_EQ(w["E"].Width(), 120);
+  EXPECT_EQ(w["E"].Height(), 0);
+  w["E"].SetHeight(50);
+  EXPECT_EQ(testutil::ControlWidget(w, "E"), nullptr);
+
+  w["E"].SetVisible(true);
+  auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_TRUE(w["E"].Visible());
+  EXPECT_EQ(edit->objectName(), QStringLiteral("E"));
+  EXPECT_EQ(edit->geometry(), QRect(10, 60, 120, 50));
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("甲\n乙"));
+  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
+
+  QWidget* c = testutil::ControlWidget(w, "C");
+  QWidget* f = testutil::ControlWidget(w, "F");
+  const QObjectList stacking = testutil::Client(w)->children();  // bottom first
+  EXPECT_LT(stacking.indexOf(f), stacking.indexOf(edit));
+  EXPECT_LT(stacking.indexOf(edit), stacking.indexOf(c));
+  EXPECT_EQ(NextTabStop(testutil::ControlWidget(w, "D")), edit);
+  EXPECT_EQ(NextTabStop(edit), testutil::ControlWidget(w, "K"));
+
+  // Hidden again and shown again: the same widget.
+  w["E"].SetVisible(false);
+  EXPECT_FALSE(edit->isVisible());
+  w["E"].SetVisible(true);
+  EXPECT_EQ(testutil::ControlWidget(w, "E"), edit);
 }
 
 struct LackingCase {
@@ -949,7 +1026,7 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   for (const dice::StoredList& list : dice::StoredLists()) {
     const std::string box(list.control);
     EXPECT_FALSE(w[box].Visible()) << box;
-    EXPECT_FALSE(testutil::ControlWidget(w, box)->isVisible()) << box;
+    EXPECT_EQ(testutil::ControlWidget(w, box), nullptr) << box;  // made only if ever shown
     EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), box), 0) << box;
     EXPECT_EQ(w[box].Text(), dice::StoredListText(box)) << box;
   }

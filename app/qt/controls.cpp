@@ -4,12 +4,23 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/qt/frame_qt.h"
 #include "app/qt/widgets.h"
 
 namespace frame {
 namespace {
+
+// Names, places and sizes a control's widget as its definition says.
+template <typename W>
+W* Place(W* widget, const ControlDef& def) {
+  widget->setObjectName(QString::fromStdString(def.name));
+  widget->setGeometry(def.left, def.top, std::max(0, def.width), std::max(0, def.height));
+  widget->setEnabled(def.enabled);
+  widget->setVisible(def.visible);
+  return widget;
+}
 
 // A transparent label: its caption and the size of its font.
 class LabelControl final : public QtControl {
@@ -36,19 +47,82 @@ class LabelControl final : public QtControl {
   QPointer<LabelWidget> label_;
 };
 
-// A multi-line edit box: its content.
+// A multi-line edit box: its content. A box defined hidden (the main
+// window's face lists) gets its widget only once it is shown or given a
+// content the widget would change: until then the control keeps the
+// content and the size, and the start-up makes no widget for it.
 class EditControl final : public QtControl {
  public:
-  EditControl(const std::string& window, const ControlDef& def, EditWidget* widget)
-      : QtControl(window, def, widget), edit_(widget) {}
+  EditControl(const std::string& window, const ControlDef& def, QWidget* client)
+      : QtControl(window, def, nullptr), client_(client), content_(def.text), size_(def.width, def.height) {
+    if (def.visible || !EditWidget::KeepsAsIs(content_)) Make();
+  }
 
-  GbText Text() const override { return edit_ ? edit_->Content() : GbText(); }
+  GbText Text() const override {
+    if (!made_) return content_;
+    return edit_ ? edit_->Content() : GbText();
+  }
   void SetText(const GbText& text) override {
+    if (!made_ && EditWidget::KeepsAsIs(text)) {
+      content_ = text;
+      return;
+    }
+    Make();
     if (edit_) edit_->SetContent(text);
+  }
+  bool Visible() const override { return made_ && QtControl::Visible(); }
+  void SetVisible(bool visible) override {
+    if (visible) Make();
+    if (made_) QtControl::SetVisible(visible);
+  }
+  int Width() const override { return made_ ? QtControl::Width() : size_.width(); }
+  void SetWidth(int width) override {
+    if (made_) QtControl::SetWidth(width);
+    else size_.setWidth(std::max(0, width));
+  }
+  int Height() const override { return made_ ? QtControl::Height() : size_.height(); }
+  void SetHeight(int height) override {
+    if (made_) QtControl::SetHeight(height);
+    else size_.setHeight(std::max(0, height));
   }
 
  private:
+  void Make() {
+    if (made_) return;
+    made_ = true;
+    if (!client_) return;  // the window has gone
+    const ControlDef& def = Definition();
+    auto* edit = new EditWidget(client_, def);
+    edit->SetContent(content_);
+    content_.clear();
+    Place(edit, def);
+    edit->resize(std::max(0, size_.width()), std::max(0, size_.height()));
+    edit_ = edit;
+    SetWidget(edit);
+    // Made after the window: below the controls defined before it, above
+    // those after it, and in the tab order where its definition is.
+    const LoadedWindow* w = LoadedOf(client_);
+    if (w == nullptr) return;
+    QWidget* above = nullptr;
+    std::vector<QWidget*> tabOrder;
+    bool after = false;
+    for (const auto& other : w->Controls()) {
+      after = after || other.get() == this;
+      QWidget* widget = static_cast<const QtControl&>(*other).Widget();
+      if (widget == nullptr) continue;
+      if (!after) above = widget;
+      if (widget->focusPolicy() & Qt::TabFocus) tabOrder.push_back(widget);
+    }
+    if (above != nullptr) edit->stackUnder(above);
+    else edit->raise();
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  }
+
+  QPointer<QWidget> client_;
   QPointer<EditWidget> edit_;
+  bool made_ = false;
+  GbText content_;  // until made
+  QSize size_;      // until made
 };
 
 // A picture box: no text and no font.
@@ -83,13 +157,13 @@ std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlD
                                        QWidget* client) {
   switch (def.kind) {
     case ControlKind::TransparentLabel:
-      return std::make_unique<LabelControl>(window, def, new LabelWidget(client, def));
+      return std::make_unique<LabelControl>(window, def, Place(new LabelWidget(client, def), def));
     case ControlKind::EditBox:
-      return std::make_unique<EditControl>(window, def, new EditWidget(client, def));
+      return std::make_unique<EditControl>(window, def, client);
     case ControlKind::PictureBox:
-      return std::make_unique<PictureControl>(window, def, new PictureWidget(client, def));
+      return std::make_unique<PictureControl>(window, def, Place(new PictureWidget(client, def), def));
     case ControlKind::HyperlinkBox:
-      return std::make_unique<HyperlinkControl>(window, def, new HyperlinkWidget(client, def));
+      return std::make_unique<HyperlinkControl>(window, def, Place(new HyperlinkWidget(client, def), def));
   }
   FatalError(Gb("窗口 " + window + " 的控件 " + def.name + " 的种类未知"), 0);
 }

@@ -40,7 +40,7 @@ char CharacterOf(int key) { return key >= 0x20 && key < 0x7F ? static_cast<char>
 // repeat, whenever the program gets to it; elsewhere the toolkit marks them.
 class KeyRepeats : public QObject {
  public:
-  KeyRepeats() : withoutRelease_(x11::RepeatWithoutRelease()) { qApp->installEventFilter(this); }
+  KeyRepeats() { qApp->installEventFilter(this); }
 
   // Whether `ke`, the key event being delivered, belongs to a repeat.
   bool Repeating(const QKeyEvent& ke) const { return &ke == judged_ && repeating_; }
@@ -63,14 +63,14 @@ class KeyRepeats : public QObject {
     } else {
       // Without repeats as presses alone, a repeat's release comes with the
       // key still down at the server.
-      repeating_ = ke.isAutoRepeat() || (!withoutRelease_ && x11::KeyDown(ke.nativeScanCode()));
+      repeating_ = ke.isAutoRepeat() || (!withoutRelease_.Granted() && x11::KeyDown(ke.nativeScanCode()));
       if (!repeating_) held_.erase(ke.key());
     }
     return false;
   }
 
  private:
-  const bool withoutRelease_;
+  x11::RepeatWithoutRelease withoutRelease_;
   std::set<int> held_;  // keys down, by Qt's key code
   const QEvent* judged_ = nullptr;
   bool repeating_ = false;

@@ -52,8 +52,9 @@ class QtPlatform final : public Platform {
   void WakeWaits();
   // Takes the posted calls and examines the input to the program's windows.
   QObject* Dispatcher() const { return dispatcher_.get(); }
-  // Owns the windows that keep out of the taskbar; never shown.
-  QWidget* HiddenOwner() const { return hiddenOwner_.get(); }
+  // Owns the windows that keep out of the taskbar; never shown. Made when
+  // the first such window is.
+  QWidget* HiddenOwner();
 
  private:
   std::unique_ptr<QObject> dispatcher_;
@@ -94,7 +95,8 @@ class QtControl : public ControlBase {
  public:
   QtControl(const std::string& windowName, const ControlDef& def, QWidget* widget)
       : ControlBase(windowName, def), widget_(widget) {}
-  // Null once the window has gone.
+  // Null once the window has gone, and for a control whose widget is made
+  // only when it is needed, until then.
   QWidget* Widget() const { return widget_; }
 
   bool Visible() const override;
@@ -107,6 +109,7 @@ class QtControl : public ControlBase {
  protected:
   // Puts a change on screen before the handler goes on.
   void ShowNow(const QRect& area) const;
+  void SetWidget(QWidget* widget) { widget_ = widget; }
 
  private:
   QPointer<QWidget> widget_;
@@ -179,6 +182,12 @@ void EnsureResources();
 // QApplication call them directly.
 void InitialiseToolkit();
 void ShutDown();
+
+// Lowers the calling thread to the least priority: the work made ahead on
+// other threads (fontconfig's set-up, the icon, the pictures) takes only the
+// time the GUI thread and the display server leave idle, so that on a
+// machine with few cores it never delays them.
+void RunInBackground();
 
 // A text for a Qt box: CR LF becomes a plain line break.
 QString DisplayText(const GbText& text);

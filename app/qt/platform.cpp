@@ -40,14 +40,18 @@ void RunBox(QMessageBox& box, bool taskModal, bool onTop = false) {
 
 QtPlatform* TheQtPlatform() { return current; }
 
-QtPlatform::QtPlatform()
-    : dispatcher_(MakeDispatcher()), hiddenOwner_(std::make_unique<QWidget>()), frameWatch_(x11::WatchFrames()) {
-  hiddenOwner_->winId();  // a native window that is never shown
-  current = this;
-}
+QtPlatform::QtPlatform() : dispatcher_(MakeDispatcher()), frameWatch_(x11::WatchFrames()) { current = this; }
 
 QtPlatform::~QtPlatform() {
   if (current == this) current = nullptr;
+}
+
+QWidget* QtPlatform::HiddenOwner() {
+  if (hiddenOwner_ == nullptr) {
+    hiddenOwner_ = std::make_unique<QWidget>();
+    hiddenOwner_->winId();  // a native window that is never shown
+  }
+  return hiddenOwner_.get();
 }
 
 int QtPlatform::RunMainLoop() { return QApplication::exec(); }

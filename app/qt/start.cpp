@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/qt/frame_qt.h"
 
@@ -131,7 +133,11 @@ const DeclaredFace kGuiFace{":/fonts/sans.ttf", {QStringLiteral("Dorvessa Sans")
 // faces lack.
 constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
 
+// Fontconfig's set-up, when Run has started it on another thread.
+std::future<void> fontconfigAhead;
+
 void InstallFonts() {
+  if (fontconfigAhead.valid()) fontconfigAhead.get();
   static const bool added = [] {
     // Read where they lie in the program (stored uncompressed), not copied.
     for (const DeclaredFace* face : {&kSongFace, &kGuiFace}) {
@@ -161,7 +167,10 @@ void InstallFonts() {
 // The window icon in the sizes a window shows (title bar, taskbar,
 // switcher): every size is handed to the window manager, so the larger ones
 // stay with the desktop entry's icon theme. Images, not pixmaps, so that
-// another thread may decode them.
+// another thread may decode them. The toolkit's image reader loads its
+// image plugins the first time it reads a picture; done here on another
+// thread, that spares the GUI thread the loading when the style reads its
+// own icons (the menu bar's).
 std::vector<QImage> DecodeWindowIcon() {
   std::vector<QImage> sizes;
   for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
@@ -187,7 +196,10 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // installed face) is the toolkit's largest single cost at start-up; the
   // toolkit uses the configuration it makes. It runs on a second core while
   // the toolkit connects to the display.
-  std::future<void> fontconfig = std::async(std::launch::async, [] { FcInit(); });
+  fontconfigAhead = std::async(std::launch::async, [] {
+    RunInBackground();
+    FcInit();
+  });
   Starting().starting = true;
   QApplication app(argc, argv);
   Starting().starting = false;
@@ -196,10 +208,12 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // The icon and the pictures of the first window are decoded on a second
   // core while the fonts are set up and the window is built.
   EnsureResources();
-  iconAhead = std::async(std::launch::async, DecodeWindowIcon);
+  iconAhead = std::async(std::launch::async, [] {
+    RunInBackground();
+    return DecodeWindowIcon();
+  });
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     DecodePicturesAhead(start, screen->devicePixelRatio());
-  fontconfig.wait();
   InitialiseToolkit();
   const int status = RunStartWindow(start);
   ShutDown();
@@ -210,23 +224,31 @@ namespace {
 std::unique_ptr<QtPlatform> platform;
 }  // namespace
 
+void RunInBackground() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
+
 void InitialiseToolkit() {
   EnsureResources();
   QApplication::setQuitOnLastWindowClosed(false);
-  InstallFonts();
+  // A menu bar is part of its window's fixed layout (the client area starts
+  // below it), so it stays in the window on every desktop; nor does the
+  // toolkit then ask the session bus, while the window is being built,
+  // whether the desktop shows menus elsewhere.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   InstallAccessibility();
   // The toolkit's own texts (buttons, edit menus) in Simplified Chinese.
   static QTranslator translator;
   if (translator.isEmpty() &&
       translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
-  // Decoded on the second core when Run started it, else here.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
+  if (platform == nullptr) platform = std::make_unique<QtPlatform>();
+  // Last, so that what Run started on other threads has had the most time.
+  InstallFonts();
+  // Decoded on another thread when Run started it, else here.
   QIcon icon;
   for (const QImage& image : iconAhead.valid() ? iconAhead.get() : DecodeWindowIcon())
     icon.addPixmap(QPixmap::fromImage(image));
   QApplication::setWindowIcon(icon);
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.example.dorvessa"));
-  if (platform == nullptr) platform = std::make_unique<QtPlatform>();
   SetPlatform(platform.get());
 }
 

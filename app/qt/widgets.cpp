@@ -153,8 +153,8 @@ LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font)
   height_ = line.height();
 }
 
-bool LaidOutCaption::Plain(const QString& text, const QPainter& p) {
-  if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft()) return false;
+bool LaidOutCaption::Plain(const QString& text, Qt::LayoutDirection direction) {
+  if (direction == Qt::RightToLeft || text.isRightToLeft()) return false;
   for (QChar c : text)
     if (c == u'&' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c)) return false;
   return true;
@@ -228,24 +228,32 @@ bool LabelWidget::SetPointSize(int points) {
   return true;
 }
 
+// Drawn in device pixels with the font at its device size: the toolkit's
+// own scaling of a small font renders the outline at the larger size but
+// emboldens and fits it to the grid as if it were small, so a bold caption on
+// a 2x screen came out thin.
+QFont LabelWidget::DeviceFont() const {
+  QFont font = font_;
+  const double pixels = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * logicalDpiY() / 72.0;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * devicePixelRatioF()))));
+  return font;
+}
+
+void LabelWidget::LayOutAhead() {
+  if (!text_.isEmpty() && isVisible() && LaidOutCaption::Plain(text_, layoutDirection())) LaidOut(DeviceFont());
+}
+
 void LabelWidget::paintEvent(QPaintEvent*) {
   if (text_.isEmpty()) return;
   QPainter p(this);
-  // Drawn in device pixels with the font at its device size: the toolkit's
-  // own scaling of a small font renders the outline at the larger size but
-  // emboldens and fits it to the grid as if it were small, so a bold caption
-  // on a 2x screen came out thin.
   const qreal ratio = devicePixelRatioF();
-  QFont font = font_;
-  const double pixels = font_.pixelSize() > 0 ? font_.pixelSize()
-                                              : font_.pointSizeF() * logicalDpiY() / 72.0;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * ratio))));
+  const QFont font = DeviceFont();
   p.scale(1 / ratio, 1 / ratio);
   p.setFont(font);
   const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
   const QRect r(QPoint(0, 0), QSize(static_cast<int>(std::lround(width() * ratio)),
                                     static_cast<int>(std::lround(height() * ratio))));
-  const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p) ? &LaidOut(font) : nullptr;
+  const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p.layoutDirection()) ? &LaidOut(font) : nullptr;
   auto draw = [&](QColor colour, int dx, int dy) {
     p.setPen(colour);
     const QRect at = r.translated(static_cast<int>(std::lround(dx * ratio)), static_cast<int>(std::lround(dy * ratio)));
@@ -352,13 +360,10 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   SetContent(def.text);
 }
 
-namespace {
-
-// Whether a content comes back from the document as it went in: every line
-// break a CR LF, every character one the code page and back keep, and none
-// the document turns into something else (no-break space, line and
-// paragraph separators, NUL).
-bool RoundTrips(const GbText& content) {
+// Every line break a CR LF, every character one the code page and back
+// keep, and none the document turns into something else (no-break space,
+// line and paragraph separators, NUL).
+bool EditWidget::KeepsAsIs(const GbText& content) {
   for (std::size_t i = 0; i < content.size(); ++i) {
     if (content[i] == '\0') return false;
     if (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) return false;
@@ -370,8 +375,6 @@ bool RoundTrips(const GbText& content) {
   return Gb(utf8) == content;
 }
 
-}  // namespace
-
 GbText EditWidget::Content() const {
   if (waiting_) return *waiting_;
   QString text = toPlainText();
@@ -380,7 +383,7 @@ GbText EditWidget::Content() const {
 }
 
 void EditWidget::SetContent(const GbText& content) {
-  if (!isVisible() && RoundTrips(content)) {
+  if (!isVisible() && KeepsAsIs(content)) {
     waiting_ = content;
     return;
   }
@@ -460,6 +463,7 @@ Ahead ahead;
 // The worker: each picture decoded at the scale its cover needs, those of
 // known size resized at once, the others once the GUI thread knows it.
 void MakePicturesAhead(std::vector<PictureAhead*> todo) {
+  RunInBackground();
   std::stable_partition(todo.begin(), todo.end(), [](const PictureAhead* p) { return p->sizeKnown; });
   std::vector<std::optional<Picture>> decoded;
   for (const PictureAhead* p : todo) decoded.push_back(DecodeStored(p->path, DevicePixels(p->cover, ahead.ratio)));

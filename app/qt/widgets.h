@@ -98,10 +98,10 @@ class PressableWidget : public QWidget {
 class LaidOutCaption {
  public:
   LaidOutCaption(const QString& text, const QFont& font);
-  // Whether drawText would do no more with `text` in `p` than lay out one
-  // line left to right (no mnemonic, tab or line break to rewrite, no
-  // right-to-left text or painter).
-  static bool Plain(const QString& text, const QPainter& p);
+  // Whether drawText would do no more with `text`, in a painter with that
+  // layout direction, than lay out one line left to right (no mnemonic, tab
+  // or line break to rewrite, no right-to-left text or painter).
+  static bool Plain(const QString& text, Qt::LayoutDirection direction);
   // Draws it in `r` as drawText(r, flags, text) would: the same offsets,
   // rounded the same way, clipped to `r` when it does not fit.
   void Draw(QPainter& p, const QRectF& r, int flags) const;
@@ -126,11 +126,16 @@ class LabelWidget : public PressableWidget {
   // Whether the size changed (in points or in pixels).
   bool SetPointSize(int points);
   int PixelSize() const { return font_.pixelSize(); }
+  // Lays the caption out as its next paint will, if it is shown: called
+  // while the window waits for the display server to show it, so that the
+  // first paint finds it done.
+  void LayOutAhead();
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
+  QFont DeviceFont() const;
   const LaidOutCaption& LaidOut(const QFont& font);
 
   const ControlDef& def_;
@@ -192,6 +197,8 @@ class EditWidget : public QPlainTextEdit {
   EditWidget(QWidget* parent, const ControlDef& def);
   GbText Content() const;
   void SetContent(const GbText& text);
+  // Whether `content` comes back from the document as it went in.
+  static bool KeepsAsIs(const GbText& content);
 
  protected:
   void showEvent(QShowEvent* e) override;

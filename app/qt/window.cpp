@@ -29,6 +29,11 @@ class QtWindow final : public NativeWindow {
     top_->show();
     top_->raise();
     top_->activateWindow();
+    // While the display server maps the window, the captions its first
+    // paint draws are laid out.
+    if (ClientArea* client = top_->Client())
+      for (QObject* child : client->children())
+        if (auto* label = dynamic_cast<LabelWidget*>(child)) label->LayOutAhead();
   }
   void Activate() override { top_->activateWindow(); }
   bool Minimised() const override { return top_->isMinimized(); }
@@ -105,12 +110,7 @@ std::vector<std::unique_ptr<ControlBase>> AddControls(const WindowDef& def, QWid
   std::vector<QWidget*> widgets;
   for (const ControlDef& c : def.controls) {
     auto control = MakeControl(def.name, c, client);
-    QWidget* widget = control->Widget();
-    widget->setObjectName(QString::fromStdString(c.name));
-    widget->setGeometry(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
-    widget->setEnabled(c.enabled);
-    widget->setVisible(c.visible);
-    widgets.push_back(widget);
+    if (QWidget* widget = control->Widget()) widgets.push_back(widget);  // else made when needed
     controls.push_back(std::move(control));
   }
   // Raised from the last to the first, so the first lies on top.

@@ -26,10 +26,25 @@ bool Running();
 void KeepOffTaskbar(QWindow* window, bool modal);
 
 // Asks the X server to send a held key's repeats as presses alone, without
-// the release before each (XKB's detectable auto-repeat); true when it does.
-// Otherwise a repeat comes as a release and a press, which only the key's
-// state at the server tells from a real release.
-bool RepeatWithoutRelease();
+// the release before each (XKB's detectable auto-repeat). Otherwise a repeat
+// comes as a release and a press, which only the key's state at the server
+// tells from a real release. The answer is read the first time Granted is
+// called, so asking costs the start-up no wait for the server.
+class RepeatWithoutRelease {
+ public:
+  RepeatWithoutRelease();
+  ~RepeatWithoutRelease();
+  RepeatWithoutRelease(const RepeatWithoutRelease&) = delete;
+  RepeatWithoutRelease& operator=(const RepeatWithoutRelease&) = delete;
+
+  // Whether the server does.
+  bool Granted();
+
+ private:
+  void* connection_ = nullptr;  // null once answered, or off X
+  unsigned int useExtension_ = 0, flags_ = 0;  // the requests' sequence numbers
+  bool granted_ = false;
+};
 
 // Whether the key with X key code `code` is down now.
 bool KeyDown(quint32 code);
