@@ -17,14 +17,18 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/qt/frame_qt.h"
 #include "app/qt/widgets.h"
 #include "dice/dice.h"
 #include "fixtures.h"
@@ -282,6 +286,78 @@ TEST(Fonts, OtherTextsFallBackToTheInstalledFaces) {
   EXPECT_EQ(DrawingFamilies(frame::ToQFont(frame::Font{"宋体", -16, 700}), other),
             std::set<std::string>{"ar pl uming cn"});
   EXPECT_EQ(DrawingFamilies(QApplication::font(), other), std::set<std::string>{"wenquanyi micro hei"});
+}
+
+// ---- Fontconfig's set-up ----
+
+struct FcConfigRef {
+  FcConfig* config;
+  ~FcConfigRef() {
+    if (config != nullptr) FcConfigDestroy(config);
+  }
+};
+
+// The font files (with their index in a collection) of a configuration.
+std::set<std::string> FontFiles(FcConfig* config) {
+  std::set<std::string> files;
+  const FcFontSet* set = FcConfigGetFonts(config, FcSetSystem);
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+      files.insert(reinterpret_cast<const char*>(file) + std::string(":") +
+                   (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch ? std::to_string(index) : ""));
+  }
+  return files;
+}
+
+// The face a configuration gives for `request`, and how it draws it.
+std::string Match(FcConfig* config, const char* request) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return "no match";
+  FcChar8* described = FcPatternFormat(
+      match, reinterpret_cast<const FcChar8*>("%{family[0]} %{file}:%{index} embolden=%{embolden} "
+                                              "hintstyle=%{hintstyle} antialias=%{antialias} rgba=%{rgba}"));
+  std::string text = described != nullptr ? reinterpret_cast<const char*>(described) : "";
+  FcStrFree(described);
+  FcPatternDestroy(match);
+  return text;
+}
+
+// The program sets fontconfig up without parsing the templates fontconfig
+// ships; what it makes is what FcInit makes: the same fonts, and the same
+// rules (which face a request gets, emboldened, hinted and smoothed as the
+// configuration says).
+TEST(Fontconfig, TheProgramsSetUpIsFcInitsConfiguration) {
+  const FcConfigRef ours{frame::LoadFontconfig()};
+  ASSERT_NE(ours.config, nullptr);
+  const FcConfigRef standard{FcInitLoadConfigAndFonts()};
+  ASSERT_NE(standard.config, nullptr);
+  EXPECT_FALSE(FontFiles(ours.config).empty());
+  EXPECT_EQ(FontFiles(ours.config), FontFiles(standard.config));
+  for (const char* request : {"AR PL UMing CN:weight=200", "AR PL UMing CN:pixelsize=12", "WenQuanYi Micro Hei",
+                              "serif:lang=zh-cn:weight=200", "sans-serif:lang=zh-cn", "monospace"})
+    EXPECT_EQ(Match(ours.config, request), Match(standard.config, request)) << request;
+}
+
+// A configuration that names no cache directory would have every start
+// scan the fonts: the program then leaves the set-up to FcInit.
+TEST(Fontconfig, AConfigurationWithoutACacheIsLeftToFcInit) {
+  const std::string file = ::testing::TempDir() + "no-cache-fonts.conf";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent</dir></fontconfig>\n";
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("FONTCONFIG_FILE", file.c_str(), 1);
+  FcConfig* config = frame::LoadFontconfig();
+  if (before != nullptr) setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+  else unsetenv("FONTCONFIG_FILE");
+  EXPECT_EQ(config, nullptr);
+  if (config != nullptr) FcConfigDestroy(config);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 
 class QEventLoop;
 class QMessageBox;
+struct _FcConfig;
+using FcConfig = struct _FcConfig;
 
 namespace frame {
 
@@ -183,11 +185,11 @@ void EnsureResources();
 void InitialiseToolkit();
 void ShutDown();
 
-// Lowers the calling thread to the least priority: the work made ahead on
-// other threads (fontconfig's set-up, the icon, the pictures) takes only the
-// time the GUI thread and the display server leave idle, so that on a
-// machine with few cores it never delays them.
-void RunInBackground();
+// Fontconfig's configuration as FcInit makes it (the file fontconfig would
+// read, its fonts and caches), without parsing the templates fontconfig
+// ships; null if it cannot be made so, or names no cache directory (without
+// one every start would scan the fonts). The caller owns the reference.
+FcConfig* LoadFontconfig();
 
 // A text for a Qt box: CR LF becomes a plain line break.
 QString DisplayText(const GbText& text);

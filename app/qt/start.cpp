@@ -19,8 +19,6 @@
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "app/qt/frame_qt.h"
 
@@ -136,6 +134,37 @@ constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
 // Fontconfig's set-up, when Run has started it on another thread.
 std::future<void> fontconfigAhead;
 
+}  // namespace
+
+// Every configuration file fontconfig ships as a template (some forty) is
+// parsed by FcInit only to describe them to tools that list them; that is
+// most of FcInit's time.
+FcConfig* LoadFontconfig() {
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return nullptr;
+  bool made = FcConfigParseAndLoad(config, nullptr, FcTrue);
+  if (made) {
+    FcStrList* caches = FcConfigGetCacheDirs(config);
+    made = caches != nullptr && FcStrListNext(caches) != nullptr;
+    if (caches != nullptr) FcStrListDone(caches);
+  }
+  made = made && FcConfigBuildFonts(config);
+  if (made) return config;
+  FcConfigDestroy(config);
+  return nullptr;
+}
+
+namespace {
+
+// Fontconfig's set-up, as FcInit would make it when LoadFontconfig cannot.
+void SetUpFontconfig() {
+  FcConfig* config = LoadFontconfig();
+  // Made current, it lives as long as the program.
+  if (config != nullptr && FcConfigSetCurrent(config)) return;
+  if (config != nullptr) FcConfigDestroy(config);
+  FcInit();
+}
+
 void InstallFonts() {
   if (fontconfigAhead.valid()) fontconfigAhead.get();
   static const bool added = [] {
@@ -196,10 +225,7 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // installed face) is the toolkit's largest single cost at start-up; the
   // toolkit uses the configuration it makes. It runs on a second core while
   // the toolkit connects to the display.
-  fontconfigAhead = std::async(std::launch::async, [] {
-    RunInBackground();
-    FcInit();
-  });
+  fontconfigAhead = std::async(std::launch::async, SetUpFontconfig);
   Starting().starting = true;
   QApplication app(argc, argv);
   Starting().starting = false;
@@ -208,10 +234,7 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // The icon and the pictures of the first window are decoded on a second
   // core while the fonts are set up and the window is built.
   EnsureResources();
-  iconAhead = std::async(std::launch::async, [] {
-    RunInBackground();
-    return DecodeWindowIcon();
-  });
+  iconAhead = std::async(std::launch::async, DecodeWindowIcon);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     DecodePicturesAhead(start, screen->devicePixelRatio());
   InitialiseToolkit();
@@ -223,8 +246,6 @@ int Run(int argc, char** argv, const WindowDef& start) {
 namespace {
 std::unique_ptr<QtPlatform> platform;
 }  // namespace
-
-void RunInBackground() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
 
 void InitialiseToolkit() {
   EnsureResources();

@@ -463,7 +463,6 @@ Ahead ahead;
 // The worker: each picture decoded at the scale its cover needs, those of
 // known size resized at once, the others once the GUI thread knows it.
 void MakePicturesAhead(std::vector<PictureAhead*> todo) {
-  RunInBackground();
   std::stable_partition(todo.begin(), todo.end(), [](const PictureAhead* p) { return p->sizeKnown; });
   std::vector<std::optional<Picture>> decoded;
   for (const PictureAhead* p : todo) decoded.push_back(DecodeStored(p->path, DevicePixels(p->cover, ahead.ratio)));

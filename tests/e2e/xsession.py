@@ -442,9 +442,41 @@ class Session:
         return found[0] if found else None
 
     def wait_window(self, title, timeout=CEILING):
-        """Waits until a window titled `title` is mapped with a size; returns it."""
-        return wait_until(f"a window titled {title!r}", lambda: (
-            (w := self.window(title)) and w.w > 0 and w.h > 0 and w) or self._died(), timeout)
+        """Waits until a window titled `title` is mapped with a size; returns it.
+        When it does not come and the program still runs, the error says what
+        the program's threads were doing and which windows the server has."""
+        try:
+            return wait_until(f"a window titled {title!r}", lambda: (
+                (w := self.window(title)) and w.w > 0 and w.h > 0 and w) or self._died(), timeout)
+        except E2EError as e:
+            if self.proc is None or self.proc.poll() is not None:
+                raise
+            raise E2EError(f"{e}\n{self.program_state()}") from None
+
+    def program_state(self):
+        """The running program's threads (name, state, where each waits in the
+        kernel, and their stacks when gdb may look) and the server's windows."""
+        lines = ["threads of the program:"]
+        tasks = f"/proc/{self.proc.pid}/task"
+        for tid in sorted(os.listdir(tasks), key=int) if os.path.isdir(tasks) else []:
+            def read(name):
+                try:
+                    with open(f"{tasks}/{tid}/{name}") as f:
+                        return f.read().strip()
+                except OSError:
+                    return "?"
+            state = read("stat").rsplit(")", 1)[-1].split()[:1]
+            lines.append(f"  {tid} {read('comm')}: state {''.join(state)}, waiting in {read('wchan')}")
+        if shutil.which("gdb"):
+            out = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 25"],
+                                 capture_output=True, text=True, timeout=CEILING, check=False)
+            lines.append("stacks (gdb):")
+            lines += ["  " + line for line in out.stdout.splitlines() if line.startswith(("Thread", "#"))]
+        tree = self.run("xwininfo", "-root", "-tree", check=False)
+        lines.append("the server's named windows:")
+        lines += ["  " + line.strip() for line in tree.splitlines() if '"' in line and "has no name" not in line]
+        lines.append(f"the program's error output: {self.stderr_text()!r}")
+        return "\n".join(lines)
 
     def wait_gone(self, title, timeout=CEILING):
         wait_until(f"the window {title!r} to go", lambda: self.window(title) is None, timeout)
