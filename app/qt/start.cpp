@@ -159,10 +159,11 @@ namespace {
 // Fontconfig's set-up, as FcInit would make it when LoadFontconfig cannot.
 void SetUpFontconfig() {
   FcConfig* config = LoadFontconfig();
-  // Made current, it lives as long as the program.
-  if (config != nullptr && FcConfigSetCurrent(config)) return;
+  // The current configuration holds a reference of its own, which the
+  // toolkit gives up at its end, as it does FcInit's.
+  const bool current = config != nullptr && FcConfigSetCurrent(config);
   if (config != nullptr) FcConfigDestroy(config);
-  FcInit();
+  if (!current) FcInit();
 }
 
 void InstallFonts() {
