@@ -222,10 +222,9 @@ int Run(int argc, char** argv, const WindowDef& start) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
     return 1;
   }
-  // Fontconfig's set-up (reading its configuration and the cache of every
-  // installed face) is the toolkit's largest single cost at start-up; the
-  // toolkit uses the configuration it makes. It runs on a second core while
-  // the toolkit connects to the display.
+  // Fontconfig's set-up (its configuration and the cache of every installed
+  // face), which the toolkit uses, runs on a second core while the toolkit
+  // connects to the display.
   fontconfigAhead = std::async(std::launch::async, SetUpFontconfig);
   Starting().starting = true;
   QApplication app(argc, argv);
