@@ -357,7 +357,6 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   setPalette(pal);
   setFocusPolicy(Qt::StrongFocus);
-  SetContent(def.text);
 }
 
 // Every line break a CR LF, every character one the code page and back

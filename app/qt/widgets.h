@@ -194,6 +194,7 @@ class HyperlinkWidget : public QWidget {
 // stored), as long as the document would give it back unchanged.
 class EditWidget : public QPlainTextEdit {
  public:
+  // Empty: its control gives it its content (SetContent).
   EditWidget(QWidget* parent, const ControlDef& def);
   GbText Content() const;
   void SetContent(const GbText& text);

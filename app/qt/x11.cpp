@@ -88,14 +88,18 @@ void KeepOffTaskbar(QWindow* window, bool modal) {
   xcb_flush(c);
 }
 
+namespace {
+constexpr auto kDetectableAutoRepeat = static_cast<uint32_t>(XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT);
+}  // namespace
+
 RepeatWithoutRelease::RepeatWithoutRelease() {
   xcb_connection_t* c = Connection();
   // (What the toolkit has already learnt of the server: no wait.)
   if (c == nullptr || !xcb_get_extension_data(c, &xcb_xkb_id)->present) return;
-  const auto flag = static_cast<uint32_t>(XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT);
   // Both go out at once; the server answers them in order.
   useExtension_ = xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION).sequence;
-  flags_ = xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0).sequence;
+  flags_ = xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, kDetectableAutoRepeat, kDetectableAutoRepeat, 0, 0, 0)
+               .sequence;
   xcb_flush(c);
   connection_ = c;
 }
@@ -115,8 +119,7 @@ bool RepeatWithoutRelease::Granted() {
       xcb_xkb_use_extension_reply(c, {useExtension_}, nullptr), &std::free);
   const std::unique_ptr<xcb_xkb_per_client_flags_reply_t, decltype(&std::free)> reply(
       xcb_xkb_per_client_flags_reply(c, {flags_}, nullptr), &std::free);
-  const auto flag = static_cast<uint32_t>(XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT);
-  granted_ = xkb != nullptr && xkb->supported && reply != nullptr && (reply->value & flag) != 0;
+  granted_ = xkb != nullptr && xkb->supported && reply != nullptr && (reply->value & kDetectableAutoRepeat) != 0;
   return granted_;
 }
 
