@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+#include "app/resample.h"
+
 namespace frame {
 namespace {
 
@@ -29,6 +31,19 @@ void OnMessage(j_common_ptr info, int level) {
 // Grows the pixel buffer out of line: a loop inlined into DecodeJpeg, after
 // its setjmp, would keep its counter where a longjmp might clobber it.
 [[gnu::noinline]] void Allocate(Pixels& pixels, std::size_t bytes) { pixels.resize(bytes); }
+
+// One scanline into `row`; false when libjpeg gave up on the data. The
+// jump back from libjpeg's error handler lands here, past nothing but
+// libjpeg's own frames.
+[[gnu::noinline]] bool ReadRow(jpeg_decompress_struct& info, ErrorManager& err, JSAMPROW row) {
+  if (setjmp(err.jump)) return false;
+  return jpeg_read_scanlines(&info, &row, 1) == 1;
+}
+
+[[gnu::noinline]] bool Finish(jpeg_decompress_struct& info, ErrorManager& err) {
+  if (setjmp(err.jump)) return false;
+  return jpeg_finish_decompress(&info) == TRUE;
+}
 
 }  // namespace
 
@@ -82,6 +97,58 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, in
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   if (err.damaged) return std::nullopt;
+  return result;
+}
+
+std::optional<Picture> DecodeJpegResized(const std::uint8_t* data, std::size_t size, int width, int height) {
+  if (data == nullptr || size == 0 || width <= 0 || height <= 0) return std::nullopt;
+  jpeg_decompress_struct info{};
+  ErrorManager err{};
+  info.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnError;
+  err.base.emit_message = OnMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  info.out_color_space = JCS_EXT_BGRX;
+#else
+  info.out_color_space = JCS_EXT_XRGB;
+#endif
+  const int storedWidth = static_cast<int>(info.image_width), storedHeight = static_cast<int>(info.image_height);
+  info.scale_num = static_cast<unsigned>(JpegScale(storedWidth, storedHeight, width, height));
+  info.scale_denom = 8;
+  jpeg_start_decompress(&info);
+  const int decodedWidth = static_cast<int>(info.output_width), decodedHeight = static_cast<int>(info.output_height);
+  // From here on libjpeg is called through ReadRow and Finish, which its
+  // errors jump back to: this frame now holds C++ objects.
+  const auto readRow = [&info, &err](std::uint8_t* row) { return ReadRow(info, err, row); };
+  std::optional<Picture> result;
+  if (decodedWidth == width && decodedHeight == height) {
+    // Decoded at the very size: nothing to resize.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    result = Picture{width, height, Pixels(stride * static_cast<std::size_t>(height))};
+    for (int y = 0; y < height && result; ++y)
+      if (!readRow(result->pixels.data() + stride * static_cast<std::size_t>(y))) result.reset();
+  } else {
+    result = Resize(decodedWidth, decodedHeight, width, height, readRow);
+  }
+  bool whole = result.has_value();
+  if (whole) {
+    // The rows below the last the filter reached are decoded too, so that
+    // damage anywhere in the data is seen.
+    Pixels row(static_cast<std::size_t>(decodedWidth) * 4);
+    while (whole && info.output_scanline < info.output_height) whole = ReadRow(info, err, row.data());
+  }
+  whole = whole && Finish(info, err);
+  jpeg_destroy_decompress(&info);
+  if (!whole || err.damaged) return std::nullopt;
+  result->storedWidth = storedWidth;
+  result->storedHeight = storedHeight;
   return result;
 }
 

@@ -56,4 +56,11 @@ int JpegScale(int imageWidth, int imageHeight, int coverWidth, int coverHeight);
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth = 0,
                                   int coverHeight = 0);
 
+// Decodes a JPEG at the smallest of those scales that covers width x height
+// and resizes it to exactly that (Resize's filter), a row at a time as
+// libjpeg decodes it: the whole decoded picture is never held. The same
+// pixels as Resize(*DecodeJpeg(data, size, width, height), width, height);
+// nothing for damaged or truncated data.
+std::optional<Picture> DecodeJpegResized(const std::uint8_t* data, std::size_t size, int width, int height);
+
 }  // namespace frame

@@ -1,8 +1,10 @@
 #include "app/resample.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -82,24 +84,17 @@ Kernel MakeKernel(int in, int out) {
 
 std::uint8_t Clamp(int sum) { return static_cast<std::uint8_t>(std::clamp(sum >> kBits, 0, 255)); }
 
-// Pixels are 4 bytes; a plane is `height` rows of `width` pixels, packed.
-struct Plane {
-  int width = 0, height = 0;
-  std::uint8_t* pixels = nullptr;
-  std::size_t Stride() const { return static_cast<std::size_t>(width) * 4; }
-};
-
 #if defined(__SSE2__)
-// Four pixels (16 bytes) of a row from `Pairs` pairs of rows `stride` apart,
-// starting at `column`; the weights of each pair in two 16-bit halves.
+// Four pixels (16 bytes) at byte `x` of a row made from `Pairs` pairs of
+// rows; the weights of each pair in two 16-bit halves.
 template <int Pairs>
-void FourPixels(const std::uint8_t* column, std::size_t stride, const __m128i* weights, std::uint8_t* out) {
+void FourPixels(const std::uint8_t* const* rows, std::size_t x, const __m128i* weights, std::uint8_t* out) {
   const __m128i zero = _mm_setzero_si128();
   __m128i acc0 = _mm_set1_epi32(kHalf), acc1 = acc0, acc2 = acc0, acc3 = acc0;
 #pragma GCC unroll 8
-  for (int p = 0; p < Pairs; ++p, column += 2 * stride) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + stride));
+  for (int p = 0; p < Pairs; ++p) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + x));
     const __m128i lo = _mm_unpacklo_epi8(a, b), hi = _mm_unpackhi_epi8(a, b);
     acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), weights[p]));
     acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), weights[p]));
@@ -108,103 +103,135 @@ void FourPixels(const std::uint8_t* column, std::size_t stride, const __m128i* w
   }
   const __m128i first = _mm_packs_epi32(_mm_srai_epi32(acc0, kBits), _mm_srai_epi32(acc1, kBits));
   const __m128i second = _mm_packs_epi32(_mm_srai_epi32(acc2, kBits), _mm_srai_epi32(acc3, kBits));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(first, second));
 }
 
 template <int Pairs>
-std::size_t RowSse2(const std::uint8_t* base, std::size_t stride, const std::int32_t* pairs, std::uint8_t* out) {
+std::size_t DownSse2(const std::uint8_t* const* rows, std::size_t bytes, const std::int32_t* pairs,
+                     std::uint8_t* out) {
   __m128i weights[Pairs];
   for (int p = 0; p < Pairs; ++p) weights[p] = _mm_set1_epi32(pairs[p]);
   std::size_t x = 0;
-  for (; x + 16 <= stride; x += 16) FourPixels<Pairs>(base + x, stride, weights, out + x);
+  for (; x + 16 <= bytes; x += 16) FourPixels<Pairs>(rows, x, weights, out);
   return x;
 }
 #endif
 
-// Row y of `dst` from the rows of `src` in window y of `k`, every byte of a
-// row weighted alike (each pixel's four channels included): the pass that
-// runs across whole rows, four pixels per step.
-void ResizeRows(const Plane& src, const Plane& dst, const Kernel& k) {
-  const std::size_t stride = src.Stride();
-  for (int y = 0; y < dst.height; ++y) {
-    const std::uint8_t* base = src.pixels + stride * static_cast<std::size_t>(k.first[y]);
-    std::uint8_t* out = dst.pixels + stride * static_cast<std::size_t>(y);
-    std::size_t x = 0;
+// A row of `bytes` bytes from the `k.taps` rows of window `y` of `k`, every
+// byte weighted alike (each pixel's four channels included), four pixels a
+// step.
+void Down(const std::uint8_t* const* rows, std::size_t bytes, const Kernel& k, int y, std::uint8_t* out) {
+  std::size_t x = 0;
 #if defined(__SSE2__)
-    const std::int32_t* pairs = &k.pairs[static_cast<std::size_t>(y) * ((k.taps + 1) / 2)];
-    if (k.taps % 2 == 0) {
-      switch (k.taps / 2) {  // the usual windows, unrolled
-        case 1: x = RowSse2<1>(base, stride, pairs, out); break;
-        case 2: x = RowSse2<2>(base, stride, pairs, out); break;
-        case 3: x = RowSse2<3>(base, stride, pairs, out); break;
-        case 4: x = RowSse2<4>(base, stride, pairs, out); break;
-        case 5: x = RowSse2<5>(base, stride, pairs, out); break;
-        case 6: x = RowSse2<6>(base, stride, pairs, out); break;
-        default: break;
-      }
+  const std::int32_t* pairs = &k.pairs[static_cast<std::size_t>(y) * ((k.taps + 1) / 2)];
+  if (k.taps % 2 == 0) {
+    switch (k.taps / 2) {  // the usual windows, unrolled
+      case 1: x = DownSse2<1>(rows, bytes, pairs, out); break;
+      case 2: x = DownSse2<2>(rows, bytes, pairs, out); break;
+      case 3: x = DownSse2<3>(rows, bytes, pairs, out); break;
+      case 4: x = DownSse2<4>(rows, bytes, pairs, out); break;
+      case 5: x = DownSse2<5>(rows, bytes, pairs, out); break;
+      case 6: x = DownSse2<6>(rows, bytes, pairs, out); break;
+      default: break;
     }
+  }
 #endif
-    const std::int16_t* w = &k.weights[static_cast<std::size_t>(y) * k.taps];
-    for (; x < stride; ++x) {
+  const std::int16_t* w = &k.weights[static_cast<std::size_t>(y) * k.taps];
+  for (; x < bytes; ++x) {
+    int sum = kHalf;
+    for (int t = 0; t < k.taps; ++t) sum += w[t] * rows[t][x];
+    out[x] = Clamp(sum);
+  }
+}
+
+// `width` pixels of a row from the pixels of `in`, pixel x from the window
+// x of `k`, the four channels of a pixel at once.
+void Along(const std::uint8_t* in, int width, const Kernel& k, std::uint8_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  if (k.taps % 2 == 0) {
+    const __m128i zero = _mm_setzero_si128();
+    const int perPixel = k.taps / 2;
+    const std::int32_t* pairs = k.pairs.data();
+    for (; x < width; ++x, pairs += perPixel) {
+      const std::uint8_t* src = in + static_cast<std::size_t>(k.first[x]) * 4;
+      __m128i acc = _mm_set1_epi32(kHalf);
+      for (int p = 0; p < perPixel; ++p, src += 8) {
+        // Two neighbouring pixels, their channels side by side: b0 b1 g0 g1 r0 r1 a0 a1.
+        const __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero);
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(two, _mm_srli_si128(two, 8)),
+                                                _mm_set1_epi32(pairs[p])));
+      }
+      const __m128i words = _mm_packs_epi32(_mm_srai_epi32(acc, kBits), zero);
+      const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(words, zero));
+      std::memcpy(out + static_cast<std::size_t>(x) * 4, &pixel, 4);
+    }
+  }
+#endif
+  for (; x < width; ++x) {
+    const std::uint8_t* src = in + static_cast<std::size_t>(k.first[x]) * 4;
+    const std::int16_t* w = &k.weights[static_cast<std::size_t>(x) * k.taps];
+    for (int c = 0; c < 4; ++c) {
       int sum = kHalf;
-      for (int t = 0; t < k.taps; ++t) sum += w[t] * base[stride * t + x];
-      out[x] = Clamp(sum);
+      for (int t = 0; t < k.taps; ++t) sum += w[t] * src[4 * t + c];
+      out[static_cast<std::size_t>(x) * 4 + c] = Clamp(sum);
     }
   }
 }
 
-// `dst` (src.height x src.width) = `src` turned about its diagonal.
-void Transpose(const Plane& src, const Plane& dst) {
-  const auto* in = reinterpret_cast<const std::uint32_t*>(src.pixels);
-  auto* out = reinterpret_cast<std::uint32_t*>(dst.pixels);
-  const int w = src.width, h = src.height;
-  int y = 0;
-#if defined(__SSE2__)
-  for (; y + 4 <= h; y += 4) {
-    int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 0) * w + x));
-      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 1) * w + x));
-      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 2) * w + x));
-      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 3) * w + x));
-      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
-      const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 0) * h + y), _mm_unpacklo_epi64(t0, t2));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 1) * h + y), _mm_unpackhi_epi64(t0, t2));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 2) * h + y), _mm_unpacklo_epi64(t1, t3));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 3) * h + y), _mm_unpackhi_epi64(t1, t3));
-    }
-    for (; x < w; ++x)
-      for (int i = 0; i < 4; ++i) out[x * h + y + i] = in[(y + i) * w + x];
+// The rows of the result, each from a window of the source's rows, which
+// `rowAt(y)` gives (asked in rising order, the same row possibly more than
+// once; null stops the resize).
+template <class RowAt>
+bool ResizeRows(int inWidth, int inHeight, Picture& result, RowAt rowAt) {
+  // A row at a time: down the columns into one row of the source's width,
+  // then along it, so nothing larger than a row is held besides the result.
+  const Kernel down = MakeKernel(inHeight, result.height);
+  const Kernel along = MakeKernel(inWidth, result.width);
+  const std::size_t inBytes = static_cast<std::size_t>(inWidth) * 4;
+  const std::size_t outBytes = static_cast<std::size_t>(result.width) * 4;
+  Pixels between(inBytes);
+  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(down.taps));
+  for (int y = 0; y < result.height; ++y) {
+    for (int t = 0; t < down.taps; ++t)
+      if ((rows[static_cast<std::size_t>(t)] = rowAt(down.first[y] + t)) == nullptr) return false;
+    Down(rows.data(), inBytes, down, y, between.data());
+    Along(between.data(), result.width, along, result.pixels.data() + outBytes * static_cast<std::size_t>(y));
   }
-#endif
-  for (; y < h; ++y)
-    for (int x = 0; x < w; ++x) out[x * h + y] = in[y * w + x];
+  return true;
+}
+
+Picture Sized(int width, int height) {
+  return Picture{width, height, Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
 }
 
 }  // namespace
 
 Picture Resize(Picture picture, int width, int height) {
   if (width == picture.width && height == picture.height) return picture;
-  // Both passes run across whole rows: down the columns first, then, with
-  // the picture turned about its diagonal, along the rows.
-  const Kernel down = MakeKernel(picture.height, height);
-  const Kernel along = MakeKernel(picture.width, width);
-  const auto bytes = [](int w, int h) { return static_cast<std::size_t>(w) * h * 4; };
-  // Two scratch planes: the first holds the shortened picture and later the
-  // narrowed one, the second the turned one.
-  Pixels first(std::max(bytes(picture.width, height), bytes(width, height)));
-  Pixels second(bytes(picture.width, height));
-  const Plane shortened{picture.width, height, first.data()};
-  ResizeRows(Plane{picture.width, picture.height, picture.pixels.data()}, shortened, down);
-  Pixels().swap(picture.pixels);
-  const Plane turned{height, picture.width, second.data()};
-  Transpose(shortened, turned);
-  const Plane narrowed{height, width, first.data()};
-  ResizeRows(turned, narrowed, along);
-  Pixels().swap(second);
-  Picture result{width, height, Pixels(bytes(width, height))};
-  Transpose(narrowed, Plane{width, height, result.pixels.data()});
+  Picture result = Sized(width, height);
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  ResizeRows(picture.width, picture.height, result,
+             [&picture, stride](int y) { return picture.pixels.data() + stride * static_cast<std::size_t>(y); });
+  return result;
+}
+
+std::optional<Picture> Resize(int inWidth, int inHeight, int width, int height,
+                              const std::function<bool(std::uint8_t* row)>& readRow) {
+  // The source's rows pass through as many row buffers as a window holds:
+  // a row is read when first asked for, into the buffer of the row a window
+  // above it, which no later window needs.
+  const int held = std::min(MakeKernel(inHeight, height).taps, inHeight);
+  const std::size_t inBytes = static_cast<std::size_t>(inWidth) * 4;
+  Pixels buffers(inBytes * static_cast<std::size_t>(held));
+  int read = 0;
+  const auto rowAt = [&](int y) -> const std::uint8_t* {
+    for (; read <= y; ++read)
+      if (!readRow(buffers.data() + inBytes * static_cast<std::size_t>(read % held))) return nullptr;
+    return buffers.data() + inBytes * static_cast<std::size_t>(y % held);
+  };
+  Picture result = Sized(width, height);
+  if (!ResizeRows(inWidth, inHeight, result, rowAt)) return std::nullopt;
   return result;
 }
 

@@ -1,6 +1,10 @@
 // Resizing a decoded picture to the device pixels it covers, in one step.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include "app/jpeg.h"
 
 namespace frame {
@@ -12,5 +16,12 @@ namespace frame {
 // fixed point, and the result is the same with and without SIMD. The
 // source's pixels are let go as soon as they are no longer needed.
 Picture Resize(Picture picture, int width, int height);
+
+// The same for a picture of inWidth x inHeight whose rows come one at a
+// time, top to bottom, from `readRow` (each written into the buffer given,
+// inWidth native 32-bit words): only a filter's window of them is held.
+// Nothing when readRow fails; it is not asked again then.
+std::optional<Picture> Resize(int inWidth, int inHeight, int width, int height,
+                              const std::function<bool(std::uint8_t* row)>& readRow);
 
 }  // namespace frame

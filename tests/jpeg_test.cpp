@@ -77,7 +77,45 @@ TEST(DecodeJpeg, DamagedDataGivesNoPictureAndKeepsTheProcess) {
       {"header scrambled", flipped},
       {"entropy data overwritten", badHuffman},
   };
-  for (const auto& [name, bytes] : cases) EXPECT_FALSE(Decode(bytes, 96, 36)) << name;
+  for (const auto& [name, bytes] : cases) {
+    EXPECT_FALSE(Decode(bytes, 96, 36)) << name;
+    EXPECT_FALSE(frame::DecodeJpegResized(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 96, 36))
+        << name << ", decoded and resized a row at a time";
+  }
+}
+
+// Decoding and resizing a row at a time gives the very pixels of the whole
+// decode resized afterwards, whichever scale the decode takes.
+TEST(DecodeJpegResized, IsTheWholeDecodeResized) {
+  const struct {
+    const char* path;
+    int width, height;
+  } cases[] = {
+      {":/pictures/background.jpg", 371, 303},    // the main window at 1x: from 4/8
+      {":/pictures/background.jpg", 371, 281},    // below a taller menu bar
+      {":/pictures/background.jpg", 557, 455},    // 1.5x: from 8/8
+      {":/pictures/background.jpg", 742, 606},    // 2x
+      {":/pictures/background.jpg", 512, 384},    // exactly 4/8: nothing to resize
+      {":/pictures/background.jpg", 1200, 900},   // larger than the picture
+      {":/pictures/background.jpg", 30, 700},     // one axis shrunk, the other not
+      {":/pictures/logo.jpg", 96, 36},            // the logo's box
+      {":/pictures/logo.jpg", 192, 72},           // at 2x: enlarged
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Stored(c.path);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::optional<frame::Picture> whole = frame::DecodeJpeg(data, bytes.size(), c.width, c.height);
+    ASSERT_TRUE(whole) << c.path;
+    const int storedWidth = whole->storedWidth, storedHeight = whole->storedHeight;
+    const frame::Picture expected = frame::Resize(std::move(*whole), c.width, c.height);
+    const std::optional<frame::Picture> got = frame::DecodeJpegResized(data, bytes.size(), c.width, c.height);
+    ASSERT_TRUE(got) << c.path << " " << c.width << "x" << c.height;
+    EXPECT_EQ(got->width, c.width);
+    EXPECT_EQ(got->height, c.height);
+    EXPECT_EQ(got->storedWidth, storedWidth);
+    EXPECT_EQ(got->storedHeight, storedHeight);
+    EXPECT_TRUE(got->pixels == expected.pixels) << c.path << " " << c.width << "x" << c.height;
+  }
 }
 
 // ---- Resizing ----
@@ -208,11 +246,11 @@ TEST(Resize, SameSizeIsTheSamePicture) {
 }
 
 // The pictures decoded ahead for the first window are handed out only for
-// the size, pixel ratio and decoding scale they were made for, and then hold
-// the very pixels StretchedPicture makes itself. The background is 1024 x
-// 768: a client area 94 pixels wide needs it decoded at 1/8 (128 x 96) up
-// to 96 pixels high and at 2/8 (256 x 192) above that; one 194 wide and 193
-// to 384 high needs 4/8.
+// the size and pixel ratio they were made for, and then hold the very
+// pixels StretchedPicture makes itself, whichever scale the decode takes.
+// The background is 1024 x 768: a client area 94 pixels wide needs it
+// decoded at 1/8 (128 x 96) up to 96 pixels high and at 2/8 (256 x 192)
+// above that; one 194 wide and 193 to 384 high needs 4/8.
 TEST(PicturesAhead, AreWhatTheWindowWouldMakeAndOnlyForWhatTheyWereMadeFor) {
   const std::string background = ":/pictures/background.jpg";
   const std::string logo = ":/pictures/logo.jpg";
@@ -240,7 +278,7 @@ TEST(PicturesAhead, AreWhatTheWindowWouldMakeAndOnlyForWhatTheyWereMadeFor) {
       {"below a menu bar, height told first", &wideMenu, 1, QSize(194, 300), background, {194, 300}, 1, true},
       {"below a menu bar, height given when taken", &wideMenu, 2, {}, background, {194, 300}, 2, true},
       {"below a menu bar that brings the scale down", &narrowMenu, 1, QSize(94, 90), background, {94, 90}, 1,
-       false},
+       true},
       {"background made for another size", &narrow, 1, {}, background, {94, 100}, 1, false},
       {"background made for another ratio", &narrow, 1, {}, background, {94, 129}, 2, false},
       {"logo", &narrow, 1, {}, logo, {96, 36}, 1, true},

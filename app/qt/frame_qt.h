@@ -178,12 +178,15 @@ void FitTitle(QMessageBox& box);
 // calls. InitialiseToolkit and ReadResource make it.
 void EnsureResources();
 
-// Sets up the toolkit for the program (fonts, translations, icon, the
-// platform) once a QApplication exists; ShutDown destroys every window
-// still loaded and the platform. Run calls both; tests that own their
-// QApplication call them directly.
+// Sets up the toolkit for the program (fonts, translations, the platform)
+// once a QApplication exists; ShutDown destroys every window still loaded
+// and the platform. Run calls both; tests that own their QApplication call
+// them directly.
 void InitialiseToolkit();
 void ShutDown();
+// Gives every window the program's icon, the first time a window or box is
+// about to be shown (the first call only; any number of calls).
+void GiveWindowIcon();
 
 // Fontconfig's configuration as FcInit makes it (the file fontconfig would
 // read, its fonts and caches), without parsing the templates fontconfig

@@ -25,6 +25,7 @@ void RunBox(QMessageBox& box, bool taskModal, bool onTop = false) {
   box.setWindowModality(taskModal ? Qt::ApplicationModal : Qt::NonModal);
   if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);  // after the modality, which resets the flags
   FitTitle(box);
+  GiveWindowIcon();
   BelongToProgram(&box);  // after the flags: changing them makes a new native window
   if (taskModal) {
     box.exec();

@@ -232,7 +232,8 @@ int Run(int argc, char** argv, const WindowDef& start) {
   for (const Message& m : Starting().held) Show(m);
   Starting().held.clear();
   // The icon and the pictures of the first window are decoded on a second
-  // core while the fonts are set up and the window is built.
+  // core while the fonts are set up and the window is built (the icon is
+  // needed only when the window is shown).
   EnsureResources();
   iconAhead = std::async(std::launch::async, DecodeWindowIcon);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -265,12 +266,18 @@ void InitialiseToolkit() {
   if (platform == nullptr) platform = std::make_unique<QtPlatform>();
   // Last, so that what Run started on other threads has had the most time.
   InstallFonts();
+  SetPlatform(platform.get());
+}
+
+void GiveWindowIcon() {
+  static bool given = false;
+  if (given) return;
+  given = true;
   // Decoded on another thread when Run started it, else here.
   QIcon icon;
   for (const QImage& image : iconAhead.valid() ? iconAhead.get() : DecodeWindowIcon())
     icon.addPixmap(QPixmap::fromImage(image));
   QApplication::setWindowIcon(icon);
-  SetPlatform(platform.get());
 }
 
 void ShutDown() {

@@ -55,26 +55,26 @@ QFont ToQFont(const std::optional<Font>& font) {
 
 namespace {
 
-// A stored picture decoded at the smallest of libjpeg's scales that covers
-// `cover` (full size without one). The compressed bytes are read where the
-// resource lies (compiled into the program, uncompressed), so the start-up's
-// peak memory holds no copy of them.
-std::optional<Picture> DecodeStored(const std::string& resourcePath, QSize cover) {
+// A stored picture decoded by `decode` from its compressed bytes, which are
+// read where the resource lies (compiled into the program, uncompressed), so
+// the start-up's peak memory holds no copy of them.
+template <class Decode>
+std::optional<Picture> FromStored(const std::string& resourcePath, Decode decode) {
   QResource resource(QString::fromStdString(resourcePath));
-  QByteArray owned;
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-    data = resource.data();
-    size = static_cast<std::size_t>(resource.size());
-  } else {
-    QFile file(QString::fromStdString(resourcePath));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    owned = file.readAll();
-    data = reinterpret_cast<const std::uint8_t*>(owned.constData());
-    size = static_cast<std::size_t>(owned.size());
-  }
-  return DecodeJpeg(data, size, cover.width(), cover.height());
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+    return decode(resource.data(), static_cast<std::size_t>(resource.size()));
+  QFile file(QString::fromStdString(resourcePath));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray owned = file.readAll();
+  return decode(reinterpret_cast<const std::uint8_t*>(owned.constData()), static_cast<std::size_t>(owned.size()));
+}
+
+// A stored picture decoded at the smallest of libjpeg's scales that covers
+// `cover` (full size without one).
+std::optional<Picture> DecodeStored(const std::string& resourcePath, QSize cover) {
+  return FromStored(resourcePath, [cover](const std::uint8_t* data, std::size_t size) {
+    return DecodeJpeg(data, size, cover.width(), cover.height());
+  });
 }
 
 // The decoded pixels become the image's own buffer, without a copy.
@@ -96,6 +96,16 @@ QImage Stretched(std::optional<Picture> picture, QSize device, bool smooth) {
   if (!picture) return {};
   if (smooth) return ImageOf(Resize(std::move(*picture), device.width(), device.height()));
   return ImageOf(std::move(*picture)).scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// A stored picture at `device` pixels, as Stretched makes it from the
+// decode; a smoothed one decoded and resized a row at a time.
+QImage StretchedStored(const std::string& resourcePath, QSize device, bool smooth) {
+  if (!smooth) return Stretched(DecodeStored(resourcePath, device), device, smooth);
+  std::optional<Picture> picture = FromStored(resourcePath, [device](const std::uint8_t* data, std::size_t size) {
+    return DecodeJpegResized(data, size, device.width(), device.height());
+  });
+  return picture ? ImageOf(std::move(*picture)) : QImage();
 }
 
 }  // namespace
@@ -437,12 +447,10 @@ void ClientArea::paintEvent(QPaintEvent* e) {
 namespace {
 
 struct PictureAhead {
-  // Set before the worker starts, and not changed.
-  const std::string path;
-  const QSize cover;  // device-independent: the size, or the largest it can be
+  const std::string path;  // set before the worker starts, and not changed
   // Under Ahead::mutex.
   bool sizeKnown;
-  QSize size;
+  QSize size;  // device-independent
   bool done = false;  // image is final (null: not made here after all)
   QImage image;
 };
@@ -459,15 +467,11 @@ struct Ahead {
 };
 Ahead ahead;
 
-// The worker: each picture decoded at the scale its cover needs, those of
-// known size resized at once, the others once the GUI thread knows it.
+// The worker: the pictures of known size first, each decoded and resized a
+// row at a time once its size is known.
 void MakePicturesAhead(std::vector<PictureAhead*> todo) {
   std::stable_partition(todo.begin(), todo.end(), [](const PictureAhead* p) { return p->sizeKnown; });
-  std::vector<std::optional<Picture>> decoded;
-  for (const PictureAhead* p : todo) decoded.push_back(DecodeStored(p->path, DevicePixels(p->cover, ahead.ratio)));
-  for (std::size_t i = 0; i < todo.size(); ++i) {
-    PictureAhead* p = todo[i];
-    std::optional<Picture>& picture = decoded[i];
+  for (PictureAhead* p : todo) {
     QSize device;
     {
       std::unique_lock lock(ahead.mutex);
@@ -475,14 +479,7 @@ void MakePicturesAhead(std::vector<PictureAhead*> todo) {
       if (ahead.stopping) return;
       device = DevicePixels(p->size, ahead.ratio);
     }
-    // Decoded for the largest cover: usable when the final size would have
-    // been decoded at the same scale.
-    const QSize cover = DevicePixels(p->cover, ahead.ratio);
-    QImage image;
-    if (picture && JpegScale(picture->storedWidth, picture->storedHeight, device.width(), device.height()) ==
-                       JpegScale(picture->storedWidth, picture->storedHeight, cover.width(), cover.height()))
-      image = Stretched(std::move(picture), device, ahead.smooth);
-    picture.reset();
+    QImage image = StretchedStored(p->path, device, ahead.smooth);
     std::lock_guard lock(ahead.mutex);
     p->image = std::move(image);
     p->done = true;
@@ -518,16 +515,18 @@ std::optional<QImage> TakePictureAhead(const std::string& path, QSize size, qrea
 void DecodePicturesAhead(const WindowDef& def, qreal ratio) {
   DropPicturesAhead();
   std::vector<PictureAhead*> todo;
-  auto add = [&todo](const std::string& path, QSize cover, bool sizeKnown) {
-    if (path.empty() || cover.isEmpty()) return;
-    ahead.pictures.push_back({path, cover, sizeKnown, sizeKnown ? cover : QSize()});
+  auto add = [&todo](const std::string& path, std::optional<QSize> size) {
+    if (path.empty() || (size && size->isEmpty())) return;
+    ahead.pictures.push_back({path, size.has_value(), size.value_or(QSize())});
     todo.push_back(&ahead.pictures.back());
   };
-  // The client area is at its tallest without a menu bar.
-  add(def.background, QSize(FrameMetrics::ClientWidth(def.width), FrameMetrics::ClientHeight(def.height, 0)),
-      def.menu.empty());
+  // Below a menu bar, the client area's height is known once the menu bar
+  // is made.
+  add(def.background, def.menu.empty() ? std::optional<QSize>(QSize(FrameMetrics::ClientWidth(def.width),
+                                                                     FrameMetrics::ClientHeight(def.height, 0)))
+                                       : std::nullopt);
   for (const ControlDef& c : def.controls)
-    if (c.kind == ControlKind::PictureBox) add(c.picture, QSize(c.width, c.height), true);
+    if (c.kind == ControlKind::PictureBox) add(c.picture, QSize(c.width, c.height));
   if (todo.empty()) return;
   ahead.ratio = ratio;
   ahead.smooth = ScalingMode() == Qt::SmoothTransformation;
@@ -568,9 +567,10 @@ const QPixmap& StretchedPicture::For(const std::string& resourcePath, QSize size
   const QSize device = DevicePixels(size, ratio);
   const bool smooth = ScalingMode() == Qt::SmoothTransformation;
   std::optional<QImage> ahead = TakePictureAhead(resourcePath, size, ratio, smooth);
-  const QImage image = ahead ? std::move(*ahead) : Stretched(DecodeStored(resourcePath, device), device, smooth);
+  QImage image = ahead ? std::move(*ahead) : StretchedStored(resourcePath, device, smooth);
   if (image.isNull()) return pixmap_;
-  pixmap_ = QPixmap::fromImage(image, Qt::NoFormatConversion);
+  // The pixmap takes the image's pixels over rather than copying them.
+  pixmap_ = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
   pixmap_.setDevicePixelRatio(ratio);
   return pixmap_;
 }

@@ -54,9 +54,9 @@ Qt::TransformationMode ScalingMode();
 // and resized on a worker thread while the rest of the window is built, for
 // the screen's device pixel ratio `ratio`: StretchedPicture takes them from
 // there at the first paint, the same pixels it would make itself. Where the
-// client area's height still waits on the menu bar, the decode starts for
-// the largest height it can have and the resize waits for the client area
-// (PictureSizeKnown); a picture made for another size or ratio is dropped.
+// client area's height still waits on the menu bar, the worker waits for
+// the client area (PictureSizeKnown); a picture made for another size or
+// ratio is dropped.
 void DecodePicturesAhead(const WindowDef& def, qreal ratio);
 // The size, in device-independent pixels, a picture of DecodePicturesAhead
 // is shown at, once it is known.

@@ -26,6 +26,7 @@ class QtWindow final : public NativeWindow {
   TopLevel* Top() const { return top_; }
 
   void Show() override {
+    GiveWindowIcon();
     top_->show();
     top_->raise();
     top_->activateWindow();
@@ -138,7 +139,6 @@ NativeParts QtPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role)
   parts.window = std::make_unique<QtWindow>(top);
   top->setWindowFlags(FlagsFor(def, role.taskbarEntry));
   top->setWindowTitle(ToQString(def.title));
-  top->setWindowIcon(QApplication::windowIcon());
   SizeAndPlace(top, def, AddMenuBar(top, def.menu));
   parts.controls = AddControls(def, top->Client());
   top->winId();  // makes the native window, so its input can be examined

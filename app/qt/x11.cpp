@@ -30,26 +30,44 @@ struct Atoms {
              frameExtents = XCB_ATOM_NONE;
 };
 
-const Atoms& AtomsOf(xcb_connection_t* c) {
-  static xcb_connection_t* interned = nullptr;
-  static Atoms atoms;
-  if (interned == c) return atoms;
-  interned = c;
-  const std::array<std::pair<const char*, xcb_atom_t*>, 4> names = {{
-      {"_NET_WM_STATE", &atoms.state},
-      {"_NET_WM_STATE_SKIP_TASKBAR", &atoms.skipTaskbar},
-      {"_NET_WM_STATE_MODAL", &atoms.modal},
-      {"_NET_FRAME_EXTENTS", &atoms.frameExtents},
-  }};
+struct Interning {
+  xcb_connection_t* connection = nullptr;
+  bool answered = false;
   std::array<xcb_intern_atom_cookie_t, 4> cookies{};
-  for (std::size_t i = 0; i < names.size(); ++i)
-    cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i].first)), names[i].first);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
-    *names[i].second = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  Atoms atoms;
+  std::array<xcb_atom_t*, 4> Targets() { return {&atoms.state, &atoms.skipTaskbar, &atoms.modal, &atoms.frameExtents}; }
+};
+Interning& Interned() {
+  static Interning interning;
+  return interning;
+}
+
+// Asks the server for the atoms without waiting for its answer, which
+// AtomsOf reads when they are first needed.
+void AskForAtoms(xcb_connection_t* c) {
+  Interning& in = Interned();
+  if (in.connection == c) return;
+  static constexpr std::array<const char*, 4> kNames = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                        "_NET_WM_STATE_MODAL", "_NET_FRAME_EXTENTS"};
+  in = Interning{};
+  in.connection = c;
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    in.cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kNames[i])), kNames[i]);
+  xcb_flush(c);
+}
+
+const Atoms& AtomsOf(xcb_connection_t* c) {
+  AskForAtoms(c);
+  Interning& in = Interned();
+  if (in.answered) return in.atoms;
+  in.answered = true;
+  const std::array<xcb_atom_t*, 4> targets = in.Targets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, in.cookies[i], nullptr);
+    *targets[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
   }
-  return atoms;
+  return in.atoms;
 }
 
 // Sees the X server's events before Qt does: a change of a window's
@@ -155,7 +173,9 @@ QEvent::Type FrameChanged() {
 }
 
 std::unique_ptr<QAbstractNativeEventFilter> WatchFrames() {
-  if (Connection() == nullptr) return nullptr;
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return nullptr;
+  AskForAtoms(c);
   auto watch = std::make_unique<FrameWatch>();
   QCoreApplication::instance()->installNativeEventFilter(watch.get());
   return watch;

@@ -62,7 +62,9 @@ QEvent::Type FrameChanged();
 QMargins PublishedFrame(QWindow* window);
 
 // Watches the X server's events for new frames while the returned filter
-// lives; null when the program does not run on an X server.
+// lives; null when the program does not run on an X server. The atoms the
+// frame uses are asked for here, so that their answers are in by the time
+// the first window needs them.
 std::unique_ptr<QAbstractNativeEventFilter> WatchFrames();
 
 }  // namespace frame::x11
