@@ -119,7 +119,7 @@ std::size_t DownSse2(const std::uint8_t* const* rows, std::size_t bytes, const s
 
 // A row of `bytes` bytes from the `k.taps` rows of window `y` of `k`, every
 // byte weighted alike (each pixel's four channels included), four pixels a
-// step.
+// step: the pass that runs across whole rows.
 void Down(const std::uint8_t* const* rows, std::size_t bytes, const Kernel& k, int y, std::uint8_t* out) {
   std::size_t x = 0;
 #if defined(__SSE2__)
@@ -144,59 +144,75 @@ void Down(const std::uint8_t* const* rows, std::size_t bytes, const Kernel& k, i
   }
 }
 
-// `width` pixels of a row from the pixels of `in`, pixel x from the window
-// x of `k`, the four channels of a pixel at once.
-void Along(const std::uint8_t* in, int width, const Kernel& k, std::uint8_t* out) {
-  int x = 0;
+// Pixels are 4 bytes; a plane is `height` rows of `width` pixels, packed.
+struct Plane {
+  int width = 0, height = 0;
+  std::uint8_t* pixels = nullptr;
+  std::size_t Stride() const { return static_cast<std::size_t>(width) * 4; }
+};
+
+// `dst` (src.height x src.width) = `src` turned about its diagonal.
+void Transpose(const Plane& src, const Plane& dst) {
+  const auto* in = reinterpret_cast<const std::uint32_t*>(src.pixels);
+  auto* out = reinterpret_cast<std::uint32_t*>(dst.pixels);
+  const int w = src.width, h = src.height;
+  int y = 0;
 #if defined(__SSE2__)
-  if (k.taps % 2 == 0) {
-    const __m128i zero = _mm_setzero_si128();
-    const int perPixel = k.taps / 2;
-    const std::int32_t* pairs = k.pairs.data();
-    for (; x < width; ++x, pairs += perPixel) {
-      const std::uint8_t* src = in + static_cast<std::size_t>(k.first[x]) * 4;
-      __m128i acc = _mm_set1_epi32(kHalf);
-      for (int p = 0; p < perPixel; ++p, src += 8) {
-        // Two neighbouring pixels, their channels side by side: b0 b1 g0 g1 r0 r1 a0 a1.
-        const __m128i two = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), zero);
-        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(two, _mm_srli_si128(two, 8)),
-                                                _mm_set1_epi32(pairs[p])));
-      }
-      const __m128i words = _mm_packs_epi32(_mm_srai_epi32(acc, kBits), zero);
-      const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(words, zero));
-      std::memcpy(out + static_cast<std::size_t>(x) * 4, &pixel, 4);
+  for (; y + 4 <= h; y += 4) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 0) * w + x));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 1) * w + x));
+      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 2) * w + x));
+      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (y + 3) * w + x));
+      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+      const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 0) * h + y), _mm_unpacklo_epi64(t0, t2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 1) * h + y), _mm_unpackhi_epi64(t0, t2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 2) * h + y), _mm_unpacklo_epi64(t1, t3));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x + 3) * h + y), _mm_unpackhi_epi64(t1, t3));
     }
+    for (; x < w; ++x)
+      for (int i = 0; i < 4; ++i) out[x * h + y + i] = in[(y + i) * w + x];
   }
 #endif
-  for (; x < width; ++x) {
-    const std::uint8_t* src = in + static_cast<std::size_t>(k.first[x]) * 4;
-    const std::int16_t* w = &k.weights[static_cast<std::size_t>(x) * k.taps];
-    for (int c = 0; c < 4; ++c) {
-      int sum = kHalf;
-      for (int t = 0; t < k.taps; ++t) sum += w[t] * src[4 * t + c];
-      out[static_cast<std::size_t>(x) * 4 + c] = Clamp(sum);
-    }
-  }
+  for (; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[x * h + y] = in[y * w + x];
 }
+
 
 // The rows of the result, each from a window of the source's rows, which
 // `rowAt(y)` gives (asked in rising order, the same row possibly more than
 // once; null stops the resize).
 template <class RowAt>
 bool ResizeRows(int inWidth, int inHeight, Picture& result, RowAt rowAt) {
-  // A row at a time: down the columns into one row of the source's width,
-  // then along it, so nothing larger than a row is held besides the result.
+  // A strip of rows at a time, so that nothing larger than a few rows is
+  // held besides the result: down the columns into the strip, then, with
+  // the strip turned about its diagonal, along its rows (both passes run
+  // across whole rows), and turned back into the result.
+  constexpr int kStrip = 32;
   const Kernel down = MakeKernel(inHeight, result.height);
   const Kernel along = MakeKernel(inWidth, result.width);
   const std::size_t inBytes = static_cast<std::size_t>(inWidth) * 4;
   const std::size_t outBytes = static_cast<std::size_t>(result.width) * 4;
-  Pixels between(inBytes);
-  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(down.taps));
-  for (int y = 0; y < result.height; ++y) {
-    for (int t = 0; t < down.taps; ++t)
-      if ((rows[static_cast<std::size_t>(t)] = rowAt(down.first[y] + t)) == nullptr) return false;
-    Down(rows.data(), inBytes, down, y, between.data());
-    Along(between.data(), result.width, along, result.pixels.data() + outBytes * static_cast<std::size_t>(y));
+  Pixels strip(inBytes * kStrip), turned(inBytes * kStrip), narrowed(outBytes * kStrip);
+  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(std::max(down.taps, along.taps)));
+  for (int top = 0; top < result.height; top += kStrip) {
+    const int n = std::min(kStrip, result.height - top);
+    for (int i = 0; i < n; ++i) {
+      for (int t = 0; t < down.taps; ++t)
+        if ((rows[static_cast<std::size_t>(t)] = rowAt(down.first[top + i] + t)) == nullptr) return false;
+      Down(rows.data(), inBytes, down, top + i, strip.data() + inBytes * static_cast<std::size_t>(i));
+    }
+    Transpose(Plane{inWidth, n, strip.data()}, Plane{n, inWidth, turned.data()});
+    const std::size_t column = static_cast<std::size_t>(n) * 4;  // a turned row: one column of the strip
+    for (int x = 0; x < result.width; ++x) {
+      for (int t = 0; t < along.taps; ++t)
+        rows[static_cast<std::size_t>(t)] = turned.data() + column * static_cast<std::size_t>(along.first[x] + t);
+      Down(rows.data(), column, along, x, narrowed.data() + column * static_cast<std::size_t>(x));
+    }
+    Transpose(Plane{n, result.width, narrowed.data()},
+              Plane{result.width, n, result.pixels.data() + outBytes * static_cast<std::size_t>(top)});
   }
   return true;
 }
