@@ -32,6 +32,33 @@ void OnMessage(j_common_ptr info, int level) {
 // its setjmp, would keep its counter where a longjmp might clobber it.
 [[gnu::noinline]] void Allocate(Pixels& pixels, std::size_t bytes) { pixels.resize(bytes); }
 
+// Error handling that jumps back to err.jump rather than ending the process.
+void HandleErrors(jpeg_decompress_struct& info, ErrorManager& err) {
+  info.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnError;
+  err.base.emit_message = OnMessage;
+}
+
+// Reads the header and starts the decode at the smallest scale whose output
+// covers coverWidth x coverHeight, straight into the layout the toolkit
+// paints from, so nothing is converted again before scaling. libjpeg's
+// errors jump back to the caller's err.jump.
+void StartDecode(jpeg_decompress_struct& info, const std::uint8_t* data, std::size_t size, int coverWidth,
+                 int coverHeight) {
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  info.out_color_space = JCS_EXT_BGRX;
+#else
+  info.out_color_space = JCS_EXT_XRGB;
+#endif
+  info.scale_num = static_cast<unsigned>(JpegScale(static_cast<int>(info.image_width),
+                                                   static_cast<int>(info.image_height), coverWidth, coverHeight));
+  info.scale_denom = 8;
+  jpeg_start_decompress(&info);
+}
+
 // One scanline into `row`; false when libjpeg gave up on the data. The
 // jump back from libjpeg's error handler lands here, past nothing but
 // libjpeg's own frames.
@@ -62,30 +89,16 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, in
   if (data == nullptr || size == 0) return std::nullopt;
   jpeg_decompress_struct info{};
   ErrorManager err{};
-  info.err = jpeg_std_error(&err.base);
-  err.base.error_exit = OnError;
-  err.base.emit_message = OnMessage;
+  HandleErrors(info, err);
   // Everything that must survive a longjmp lives in `result`, declared before it.
   Picture result;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&info, TRUE);
-  // Straight into the layout the toolkit paints from, so nothing is
-  // converted again before scaling.
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  info.out_color_space = JCS_EXT_BGRX;
-#else
-  info.out_color_space = JCS_EXT_XRGB;
-#endif
+  StartDecode(info, data, size, coverWidth, coverHeight);
   result.storedWidth = static_cast<int>(info.image_width);
   result.storedHeight = static_cast<int>(info.image_height);
-  info.scale_num = static_cast<unsigned>(JpegScale(result.storedWidth, result.storedHeight, coverWidth, coverHeight));
-  info.scale_denom = 8;
-  jpeg_start_decompress(&info);
   result.width = static_cast<int>(info.output_width);
   result.height = static_cast<int>(info.output_height);
   const std::size_t stride = static_cast<std::size_t>(result.width) * 4;
@@ -104,25 +117,13 @@ std::optional<Picture> DecodeJpegResized(const std::uint8_t* data, std::size_t s
   if (data == nullptr || size == 0 || width <= 0 || height <= 0) return std::nullopt;
   jpeg_decompress_struct info{};
   ErrorManager err{};
-  info.err = jpeg_std_error(&err.base);
-  err.base.error_exit = OnError;
-  err.base.emit_message = OnMessage;
+  HandleErrors(info, err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     return std::nullopt;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&info, TRUE);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  info.out_color_space = JCS_EXT_BGRX;
-#else
-  info.out_color_space = JCS_EXT_XRGB;
-#endif
+  StartDecode(info, data, size, width, height);
   const int storedWidth = static_cast<int>(info.image_width), storedHeight = static_cast<int>(info.image_height);
-  info.scale_num = static_cast<unsigned>(JpegScale(storedWidth, storedHeight, width, height));
-  info.scale_denom = 8;
-  jpeg_start_decompress(&info);
   const int decodedWidth = static_cast<int>(info.output_width), decodedHeight = static_cast<int>(info.output_height);
   // From here on libjpeg is called through ReadRow and Finish, which its
   // errors jump back to: this frame now holds C++ objects.
