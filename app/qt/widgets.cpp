@@ -18,7 +18,6 @@
 
 #include "app/qt/frame_qt.h"
 #include "app/jpeg.h"
-#include "app/resample.h"
 #include "app/shell.h"
 
 namespace frame {
@@ -89,19 +88,16 @@ QSize DevicePixels(QSize size, qreal ratio) {
   return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
 }
 
-// A decoded picture at `device` pixels: smoothed in one step from the scaled
-// decode (a cubic filter keeps the detail a box average of nearly equal sizes
-// would blur), or, for a 16-bit screen, by plain pixel dropping.
-QImage Stretched(std::optional<Picture> picture, QSize device, bool smooth) {
-  if (!picture) return {};
-  if (smooth) return ImageOf(Resize(std::move(*picture), device.width(), device.height()));
-  return ImageOf(std::move(*picture)).scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-// A stored picture at `device` pixels, as Stretched makes it from the
-// decode; a smoothed one decoded and resized a row at a time.
+// A stored picture at `device` pixels: decoded and smoothed in one step, a
+// row at a time (a cubic filter keeps the detail a box average of nearly
+// equal sizes would blur), or, for a 16-bit screen, scaled by plain pixel
+// dropping.
 QImage StretchedStored(const std::string& resourcePath, QSize device, bool smooth) {
-  if (!smooth) return Stretched(DecodeStored(resourcePath, device), device, smooth);
+  if (!smooth) {
+    std::optional<Picture> picture = DecodeStored(resourcePath, device);
+    if (!picture) return {};
+    return ImageOf(std::move(*picture)).scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   std::optional<Picture> picture = FromStored(resourcePath, [device](const std::uint8_t* data, std::size_t size) {
     return DecodeJpegResized(data, size, device.width(), device.height());
   });

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace frame::x11 {
 namespace {
@@ -30,12 +31,19 @@ struct Atoms {
              frameExtents = XCB_ATOM_NONE;
 };
 
+// Each atom's name and its place in Atoms.
+constexpr std::array<std::pair<const char*, xcb_atom_t Atoms::*>, 4> kAtoms = {{
+    {"_NET_WM_STATE", &Atoms::state},
+    {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::skipTaskbar},
+    {"_NET_WM_STATE_MODAL", &Atoms::modal},
+    {"_NET_FRAME_EXTENTS", &Atoms::frameExtents},
+}};
+
 struct Interning {
   xcb_connection_t* connection = nullptr;
   bool answered = false;
-  std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+  std::array<xcb_intern_atom_cookie_t, kAtoms.size()> cookies{};
   Atoms atoms;
-  std::array<xcb_atom_t*, 4> Targets() { return {&atoms.state, &atoms.skipTaskbar, &atoms.modal, &atoms.frameExtents}; }
 };
 Interning& Interned() {
   static Interning interning;
@@ -47,12 +55,10 @@ Interning& Interned() {
 void AskForAtoms(xcb_connection_t* c) {
   Interning& in = Interned();
   if (in.connection == c) return;
-  static constexpr std::array<const char*, 4> kNames = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                                                        "_NET_WM_STATE_MODAL", "_NET_FRAME_EXTENTS"};
   in = Interning{};
   in.connection = c;
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    in.cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kNames[i])), kNames[i]);
+  for (std::size_t i = 0; i < kAtoms.size(); ++i)
+    in.cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(kAtoms[i].first)), kAtoms[i].first);
   xcb_flush(c);
 }
 
@@ -61,10 +67,9 @@ const Atoms& AtomsOf(xcb_connection_t* c) {
   Interning& in = Interned();
   if (in.answered) return in.atoms;
   in.answered = true;
-  const std::array<xcb_atom_t*, 4> targets = in.Targets();
-  for (std::size_t i = 0; i < targets.size(); ++i) {
+  for (std::size_t i = 0; i < kAtoms.size(); ++i) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, in.cookies[i], nullptr);
-    *targets[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    in.atoms.*kAtoms[i].second = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
   }
   return in.atoms;
