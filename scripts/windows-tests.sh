@@ -2,7 +2,8 @@
 # The Windows program's build and tests: cross-builds it in build-windows/
 # with mingw-w64 and runs its tests under Wine (test.sh calls this after the
 # Linux suite). Needs the "Windows build and tests" packages of
-# scripts/setup.sh. JOBS (default 2) sets the parallel build and test jobs.
+# scripts/setup.sh. JOBS (default 2) sets the parallel build and test jobs;
+# BUILD_ONLY=1 stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,4 +21,5 @@ build=${WINDOWS_BUILD_DIR:-build-windows}
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j"$jobs"
+[ "${BUILD_ONLY:-0}" = 1 ] && exit 0
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -293,9 +293,9 @@ class KeyState : public Win32FrameTest, public ::testing::WithParamInterface<Key
 // checked end to end, with the X server's own input.
 TEST_P(KeyState, MouseArgumentsCarryPositionInTheControlAndKeys) {
   Window& w = Load(First());
-  // Wine takes the key state from the X server again when the window is
-  // activated: that is over before any key is held.
-  testutil::TakeMessagesFor(150);
+  // The pointer comes in before any key is held: Wine takes the X server's
+  // key state again when it does.
+  testutil::MoveTo(w, 103, 12);
   Log().clear();
   {
     const testutil::HeldKeys held(GetParam().held);

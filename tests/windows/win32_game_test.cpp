@@ -585,7 +585,9 @@ TEST_F(MainWindowTest, AScreenReaderIsToldNamesRolesAndStates) {
   const Accessible result = ask(names::kOneDieResult);
   EXPECT_EQ(result.role, ROLE_SYSTEM_STATICTEXT);
   EXPECT_TRUE(Contains(testutil::StoredFaces(names::kChoresList), result.name)) << result.name;
-  testutil::TakeMessagesFor(50);
+  // The result's name is told last: once it is in, so is everything before it.
+  const std::string resultNamed = "name " + std::string(names::kOneDieResult);
+  EXPECT_TRUE(testutil::TakeMessagesUntil([&] { return Contains(events.seen, resultNamed); }));
   EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), "state " + std::string(names::kChoresMarker)), 1);
   EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), "name " + std::string(names::kOneDieResult)), 1);
   EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), "name " + std::string(names::kChoresMarker)), 0)

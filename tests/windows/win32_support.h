@@ -108,6 +108,23 @@ inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 2000
   }
 }
 
+// Wine hears from the X server, some time after the fact, that a window
+// took the focus or that the pointer came into it, and then gives the
+// thread the X server's key state again: every key the X server has up is
+// let go, the keys held with SendInput too. This waits until whatever the
+// X server has to say so far is in and handled. Wine asks the X server
+// where the pointer is once the pointer has been still for 100 ms: that
+// round trip brings every event the server sent before it. The first
+// taking of messages has Wine handle those events, the second takes the
+// input they bring.
+inline void CatchUpWithX() {
+  Sleep(120);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  TakeMessages();
+  TakeMessages();
+}
+
 // ---- Mouse input through the system ----
 
 // Sends mouse input at the screen point `at` and takes the messages it
@@ -152,10 +169,16 @@ inline void Click(frame::Window& w, int x, int y) {
 inline void MoveTo(frame::Window& w, int x, int y) { SendMouse(OnScreen(w, x, y), {}); }
 
 // Holds keys down (virtual-key codes) through the system's input while
-// it lives, so GetKeyState and the mouse messages' flags see them.
+// it lives, so GetKeyState and the mouse messages' flags see them. The
+// keys go down once the X server's news of the windows so far has been
+// handled (it would let them go), and the constructor and destructor
+// return once the thread sees them down and up.
 class HeldKeys {
  public:
-  explicit HeldKeys(std::vector<WORD> keys) : keys_(std::move(keys)) { Send(0); }
+  explicit HeldKeys(std::vector<WORD> keys) : keys_(std::move(keys)) {
+    CatchUpWithX();
+    Send(0);
+  }
   ~HeldKeys() { Send(KEYEVENTF_KEYUP); }
 
  private:
@@ -168,8 +191,13 @@ class HeldKeys {
       in.ki.dwFlags = flags;
       inputs.push_back(in);
     }
-    if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    TakeMessagesFor(40);
+    if (inputs.empty()) return;
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    const bool down = flags == 0;
+    const bool seen = TakeMessagesUntil([&] {
+      return std::all_of(keys_.begin(), keys_.end(), [&](WORD k) { return (GetKeyState(k) < 0) == down; });
+    });
+    EXPECT_TRUE(seen) << "the thread never saw the held keys " << (down ? "down" : "up");
   }
   std::vector<WORD> keys_;
 };
