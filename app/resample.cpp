@@ -1,10 +1,9 @@
 #include "app/resample.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <functional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -179,7 +178,6 @@ void Transpose(const Plane& src, const Plane& dst) {
   for (; y < h; ++y)
     for (int x = 0; x < w; ++x) out[x * h + y] = in[y * w + x];
 }
-
 
 // The rows of the result, each from a window of the source's rows, which
 // `rowAt(y)` gives (asked in rising order, the same row possibly more than

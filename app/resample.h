@@ -13,8 +13,8 @@ namespace frame {
 // cubic filter, widened by the reduction factor when the picture shrinks, so
 // every source pixel counts and edges stay sharp; each axis is resampled on
 // its own (the picture may be stretched). Channels are 8-bit, weights are
-// fixed point, and the result is the same with and without SIMD. The
-// source's pixels are let go as soon as they are no longer needed.
+// fixed point, and the result is the same with and without SIMD. A picture
+// already at that size is handed back as it is.
 Picture Resize(Picture picture, int width, int height);
 
 // The same for a picture of inWidth x inHeight whose rows come one at a
