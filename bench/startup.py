@@ -4,16 +4,20 @@
 Usage: bench/startup.py BUILD_DIR [RUNS] [SCALES]
 
 Starts a private Xvfb, then, at each screen scale of SCALES (comma-separated,
-default 1,2; given to both programs as QT_SCALE_FACTOR), runs
-bench/startup_game (the game with a first-paint watch) and
+default 1,2; given to every program as QT_SCALE_FACTOR), runs in turn
+bench/startup_game (the game with a first-paint watch),
 bench/startup_minimal (one QLabel with a Chinese text, of the game's client
-size, 371 x 303: the floor of any Qt Widgets program that shows Chinese)
-alternately RUNS times each (default 15) after one unmeasured warm-up run of
-each, and prints for both the median time from process start to the first
+size, 371 x 303: the floor of any Qt Widgets program that shows Chinese) and
+bench/startup_content (the game's main window, its menus, pictures and
+captions, in plain Qt widgets: the floor of a Qt program that shows what the
+game shows), RUNS times each (default 15) after one unmeasured warm-up run
+of each. It prints for each the median time from process start to the first
 complete paint and the median peak resident memory (the children's maximum
-RSS from wait4), with the ratio and the difference against the goals.
+RSS from wait4), the game's ratio and difference to the minimal program
+against the goals, and, for information, the game's ratio to the content
+reference and that reference's to the minimal program.
 
-Both draw with the game's declared fonts only: the fontconfig set-up the
+All draw with the game's declared fonts only: the fontconfig set-up the
 build makes for the tests (BUILD_DIR/test-fonts), so other fonts on the
 machine change no figure.
 
@@ -123,19 +127,18 @@ def idle_cpu(program, display, title, extra_env):
     return (after - before) / CLK_TCK
 
 
-def measure(game, minimal, display, runs):
-    """Alternating runs after one warm-up run each: (game ms, game KiB, minimal ms, minimal KiB) lists."""
-    run_probe(game, display)  # warm-up: font and shader caches, page cache
-    run_probe(minimal, display)
-    g_ms, g_kib, m_ms, m_kib = [], [], [], []
+def measure(programs, display, runs):
+    """Runs `programs` in turn, `runs` rounds after one warm-up run each: per
+    program, its lists of first-paint ms and peak RSS KiB."""
+    for program in programs:  # warm-up: font and shader caches, page cache
+        run_probe(program, display)
+    results = [([], []) for _ in programs]
     for _ in range(runs):
-        ms, kib = run_probe(game, display)
-        g_ms.append(ms)
-        g_kib.append(kib)
-        ms, kib = run_probe(minimal, display)
-        m_ms.append(ms)
-        m_kib.append(kib)
-    return g_ms, g_kib, m_ms, m_kib
+        for program, (ms_list, kib_list) in zip(programs, results):
+            ms, kib = run_probe(program, display)
+            ms_list.append(ms)
+            kib_list.append(kib)
+    return results
 
 
 def verdict(met):
@@ -153,8 +156,9 @@ def main():
         sys.exit(f"startup.py: {fonts} is missing; configure with tests on (the default)")
     game = os.path.join(build, "bench", "startup_game")
     minimal = os.path.join(build, "bench", "startup_minimal")
+    content = os.path.join(build, "bench", "startup_content")
     shipped = os.path.join(build, "dorvessa")
-    for p in (game, minimal, shipped):
+    for p in (game, minimal, content, shipped):
         if not os.access(p, os.X_OK):
             sys.exit(f"startup.py: {p} is missing; build the benchmarks first")
 
@@ -164,7 +168,7 @@ def main():
         try:
             for scale in scales:
                 SETTINGS.update(QT_SCALE_FACTOR=scale, FONTCONFIG_FILE=fonts)
-                results[scale] = measure(game, minimal, display, runs)
+                results[scale] = measure([game, minimal, content], display, runs)
             SETTINGS.update(QT_SCALE_FACTOR="1")
             idle_game = idle_cpu(shipped, display, "Dorvessa", {})
             idle_minimal = idle_cpu(minimal, display, "startup_minimal", {"BENCH_AFTER_PAINT": "stay"})
@@ -173,15 +177,17 @@ def main():
             xvfb.wait(timeout=10)
 
     print(f"Xvfb 1024x768x24, {runs} runs each at every scale, alternating, after one warm-up run each")
-    print(f"{'':34} {'game':>10} {'minimal':>10}")
+    print(f"{'':34} {'game':>10} {'minimal':>10} {'content':>10}")
     lines = []
-    for scale, (g_ms, g_kib, m_ms, m_kib) in results.items():
-        gm, mm = statistics.median(g_ms), statistics.median(m_ms)
-        gk, mk = statistics.median(g_kib), statistics.median(m_kib)
-        print(f"{'scale ' + scale + ': first paint, median (ms)':34} {gm:10.1f} {mm:10.1f}")
+    for scale, ((g_ms, g_kib), (m_ms, m_kib), (c_ms, c_kib)) in results.items():
+        gm, mm, cm = statistics.median(g_ms), statistics.median(m_ms), statistics.median(c_ms)
+        gk, mk, ck = statistics.median(g_kib), statistics.median(m_kib), statistics.median(c_kib)
+        print(f"{'scale ' + scale + ': first paint, median (ms)':34} {gm:10.1f} {mm:10.1f} {cm:10.1f}")
         print(f"{'scale ' + scale + ': first paint, min..max (ms)':34} "
-              f"{min(g_ms):4.0f}..{max(g_ms):<5.0f} {min(m_ms):4.0f}..{max(m_ms):<5.0f}")
-        print(f"{'scale ' + scale + ': peak RSS, median (MiB)':34} {gk / 1024:10.1f} {mk / 1024:10.1f}")
+              f"{min(g_ms):4.0f}..{max(g_ms):<5.0f} {min(m_ms):4.0f}..{max(m_ms):<5.0f} "
+              f"{min(c_ms):4.0f}..{max(c_ms):<5.0f}")
+        print(f"{'scale ' + scale + ': peak RSS, median (MiB)':34} {gk / 1024:10.1f} {mk / 1024:10.1f} "
+              f"{ck / 1024:10.1f}")
         goal = STARTUP_GOAL.get(scale, STARTUP_GOAL["2"])
         lines.append(f"scale={scale} startup_ratio={gm / mm:.2f} goal<={goal} {verdict(gm / mm <= goal)}")
         diff = (gk - mk) / 1024
@@ -190,6 +196,8 @@ def main():
                          f"{verdict(diff <= RSS_GOAL_MIB)}")
         else:
             lines.append(f"scale={scale} peak_rss_diff_mib={diff:+.1f}")
+        lines.append(f"scale={scale} startup_ratio_to_content={gm / cm:.2f} "
+                     f"content_to_minimal={cm / mm:.2f}")
     print(f"{'CPU in {} s idle, scale 1 (s)'.format(IDLE_SECONDS):34} {idle_game:10.2f} {idle_minimal:10.2f}")
     print()
     for line in lines:
