@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   for (const frame::MenuItemDef& top : def.menu) {
     QMenu* menu = bar->addMenu(frame::ToQString(top.caption));
     for (const frame::MenuItemDef& item : top.items) {
-      if (item.caption == frame::Gb("-")) menu->addSeparator();
+      if (item.caption == "-") menu->addSeparator();
       else menu->addAction(frame::ToQString(item.caption));
     }
   }
