@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -30,10 +31,13 @@
 
 namespace {
 
-void AddFont(const char* resource) {
+// Adds the face built into the program at `resource`; its families, as the
+// face names them (empty when it could not be added).
+QStringList AddFont(const char* resource) {
   const QResource font(QString::fromLatin1(resource));
-  QFontDatabase::addApplicationFontFromData(
+  const int id = QFontDatabase::addApplicationFontFromData(
       QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())));
+  return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
 }
 
 // The picture at `path` decoded to cover `size` on this screen: Qt's JPEG
@@ -80,11 +84,15 @@ int main(int argc, char** argv) {
                          });
   QApplication app(argc, argv);
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  AddFont(":/fonts/song.ttf");
-  AddFont(":/fonts/sans.ttf");
-  QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("Dorvessa Song"));
+  const QStringList song = AddFont(":/fonts/song.ttf");
+  const QStringList sans = AddFont(":/fonts/sans.ttf");
+  if (song.isEmpty() || sans.isEmpty()) {
+    std::fprintf(stderr, "startup_content: the built-in faces could not be added\n");
+    return 1;
+  }
+  QFont::insertSubstitutions(QStringLiteral("宋体"), song);
   QFont gui = QGuiApplication::font();
-  gui.setFamilies({QStringLiteral("Dorvessa Sans")});
+  gui.setFamilies(sans);
   QApplication::setFont(gui);
 
   const frame::WindowDef& def = ui::MainWindowDefinition();
