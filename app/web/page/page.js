@@ -133,7 +133,6 @@ var Page = (() => {
       // The frame decides what Esc does (a key it claims); the dialog never
       // closes itself.
       w.el.addEventListener('cancel', (e) => e.preventDefault());
-      w.el.addEventListener('pointerdown', (e) => blockedPress(e, w), true);
       document.body.appendChild(w.el);
     }
     w.el.dataset.window = name;
@@ -196,20 +195,24 @@ var Page = (() => {
     windows.delete(id);
   }
 
-  // A press outside a modal dialog lands on its backdrop: a press on the
-  // window beneath, which is blocked.
-  function blockedPress(e, w) {
-    if (e.target !== w.el) return;
-    const r = w.el.getBoundingClientRect();
+  // A press outside the innermost modal dialog (a window or a box) lands on
+  // its backdrop: a press on the window beneath, which is blocked.
+  document.addEventListener('pointerdown', (e) => {
+    const modals = document.querySelectorAll('dialog:modal');
+    const top = modals[modals.length - 1];
+    if (!top) return;
+    const r = top.getBoundingClientRect();
     if (e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom) return;
-    const beneath = windowAt(e.clientX, e.clientY, w);
+    // The press is the frame's alone: the browser moves no focus for it.
+    e.preventDefault();
+    const beneath = windowAt(e.clientX, e.clientY, top);
     if (beneath) push(kinds.blocked, beneath.id);
-  }
+  }, true);
 
   function windowAt(x, y, except) {
     let found = null;
     for (const w of windows.values()) {
-      if (w === except || (w.isPage ? w.el.hidden : !w.el.open)) continue;
+      if (w.el === except || (w.isPage ? w.el.hidden : !w.el.open)) continue;
       const r = w.frame.getBoundingClientRect();
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) found = w;
     }
@@ -611,11 +614,6 @@ var Page = (() => {
       e.preventDefault();
       answer();
     });
-    d.addEventListener('pointerdown', (e) => {
-      if (e.target !== d) return;
-      const beneath = windowAt(e.clientX, e.clientY, null);
-      if (beneath) push(kinds.blocked, beneath.id);
-    }, true);
     boxes.set(id, d);
     document.body.appendChild(d);
     closeMenu();
