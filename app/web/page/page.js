@@ -74,6 +74,9 @@ var Page = (() => {
         w.el.style.height = w.outerHeight * s + 'px';
       }
       w.frame.style.transform = s === 1 ? '' : `scale(${s})`;
+      // The least tap target in the window's own pixels, for the page's own
+      // parts (menus, close buttons).
+      w.frame.style.setProperty('--tap', Math.ceil(TAP_TARGET / s) + 'px');
       for (const c of w.controls.values()) padTarget(w, c);
     }
   }
@@ -128,7 +131,7 @@ var Page = (() => {
       const close = el('button', 'close', bar);
       close.type = 'button';
       close.setAttribute('aria-label', '关闭');
-      close.textContent = '×';
+      el('span', '', close).textContent = '×';
       close.addEventListener('click', () => push(kinds.close, id));
       // The frame decides what Esc does (a key it claims); the dialog never
       // closes itself.
@@ -229,7 +232,7 @@ var Page = (() => {
       const button = el('button', 'menutop', bar);
       button.type = 'button';
       button.setAttribute('role', 'menuitem');
-      button.textContent = top.c;
+      el('span', '', button).textContent = top.c;
       if (!top.i) {
         button.addEventListener('click', () => push(kinds.menu, w.id, top.n));
         continue;
@@ -592,7 +595,7 @@ var Page = (() => {
     const close = el('button', 'close', bar);
     close.type = 'button';
     close.setAttribute('aria-label', '关闭');
-    close.textContent = '×';
+    el('span', '', close).textContent = '×';
     const body = el('div', 'body', d);
     if (error) el('span', 'icon error', body).setAttribute('aria-hidden', 'true');
     const p = el('p', 'text', body);
