@@ -140,8 +140,7 @@ def fonts(site, facts, texts):
     """The two faces in two subsets each; returns the @font-face rules and
     the files to preload."""
     everything = font_subsets.characters(texts) + PAGE_TEXTS
-    printable = "".join(chr(c) for c in range(0x20, 0x7F))
-    start = {"song": facts["song"] + printable, "sans": facts["sans"] + PAGE_TEXTS + printable}
+    start = {"song": facts["song"], "sans": facts["sans"] + PAGE_TEXTS}
     rules, preload = [], []
     faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
              ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
