@@ -705,8 +705,18 @@ var Page = (() => {
     }
   });
 
+  // Resolved the next time the frame waits with nothing queued: it has
+  // handled everything the player did (for a driver of the page).
+  const idleWaiters = [];
+  function next() {
+    if (queue.length) return Promise.resolve(queue.shift());
+    for (const resolve of idleWaiters.splice(0)) resolve();
+    return new Promise((resolve) => { waiting = resolve; });
+  }
+
   return {
-    next: () => (queue.length ? Promise.resolve(queue.shift()) : new Promise((resolve) => { waiting = resolve; })),
+    next,
+    idle: () => new Promise((resolve) => idleWaiters.push(resolve)),
     post: () => push(kinds.posted, 0),
     makeWindow, showWindow, activateWindow, enableWindow, hideWindow, destroyWindow,
     makeControl, setVisible, setSize, setText, editText, style, picture,
