@@ -1,8 +1,8 @@
 // A platform without a toolkit, for the tests of the toolkit-free code: it
 // keeps one log of what the frame asks of it (windows made, shown, enabled,
 // hidden, destroyed; waits; the quit request), runs the posted calls when a
-// loop takes its messages, records message boxes and describes the
-// fatal-error report on stderr for death tests.
+// loop takes its messages, records message boxes and fatal-error reports and
+// describes the report on stderr for death tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -145,6 +145,7 @@ class FakePlatform final : public frame::Platform {
     return answer;
   }
   void ShowFatalReport(const frame::GbText& text) override {
+    reports.push_back(frame::Utf8(text));
     std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
     std::fflush(stderr);
     if (whileReportUp) whileReportUp();
@@ -181,6 +182,7 @@ class FakePlatform final : public frame::Platform {
   std::set<std::string> refuse;  // definitions whose windows cannot be made
   std::map<std::string, Window*> windows;  // the last made for each definition (may be gone)
   std::vector<RecordedBox> boxes;
+  std::vector<std::string> reports;  // the fatal-error reports' texts (UTF-8)
   int answer = frame::kOkButton;
   std::map<std::string, std::string> resources;
   std::vector<std::string> opened;
