@@ -6,13 +6,10 @@
 #   cmake --build build-web -j2 && ctest --test-dir build-web -j2
 #
 # NODE_PATH lets emscripten's tools find Debian's JavaScript modules with
-# any Node.js. The core, dice and ui libraries come from the top-level file;
-# this one adds code page 936 (a table of glibc's, cmake/cp936.cmake) and the
-# tests of the toolkit-free code, run under Node.js. scripts/web-tests.sh does
-# all of the above.
-
-include(cmake/cp936.cmake)
-target_link_libraries(core PRIVATE cp936)
+# any Node.js. The core (with the browser's code page and tick count, see
+# app/CMakeLists.txt), dice and ui come from their folders; this adds the
+# tests of the toolkit-free code, run under Node.js. scripts/web-tests.sh
+# does all of the above; docs/web.md tells more.
 
 include(CTest)
 if(BUILD_TESTING)

@@ -3,8 +3,8 @@
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 #   cmake --build build-windows -j2 && ctest --test-dir build-windows -j2
 #
-# The toolkit-free libraries (core, dice) come from the top-level file; this
-# one adds the Windows resources, the tests run under Wine, the start-up
+# The toolkit-free libraries (core, dice, ui) come from app/, dice/ and ui/;
+# this file adds the Windows resources, the tests run under Wine, the start-up
 # reference program and the packages (installer and .zip). scripts/windows-tests.sh
 # does all of the above; scripts/dist-windows.sh builds dist/.
 

@@ -33,7 +33,11 @@ done_step
 
 # ---- 2. Fuzzing ----
 step "libFuzzer: faces_fuzz for 60 s (build-fuzz)"
-cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build-fuzz/ configured from fuzz/ alone is made anew from the top.
+if grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' build-fuzz/CMakeCache.txt 2>/dev/null; then
+  rm -rf build-fuzz
+fi
+cmake -S . -B build-fuzz -DFUZZING=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$jobs" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
 corpus=build-fuzz/corpus
 rm -rf "$corpus" build-fuzz/artifacts

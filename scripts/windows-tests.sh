@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program's build and tests: cross-builds it in build-windows/
 # with mingw-w64 and runs its tests under Wine (test.sh calls this after the
-# Linux suite). Needs the "Windows build and tests" packages of
-# scripts/setup.sh. JOBS (default 2) sets the parallel build and test jobs;
+# Linux suite). Needs the packages of the group windows of
+# scripts/packages.txt (scripts/setup.sh installs them). JOBS (default 2) sets the parallel build and test jobs;
 # BUILD_ONLY=1 stops after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Write code page 936 as the build machine's glibc converts it, as a C++ table.
 
-Run by the build (cmake/cp936.cmake), with Debian's Python:
+Run by the build (app/CMakeLists.txt), with Debian's Python:
 
   /usr/bin/python3 tools/cp936_table.py OUT_HEADER
 
