@@ -54,7 +54,8 @@ var Page = (() => {
   // width would not fit); a desktop browser shows it at its own size,
   // smaller only where it would not fit.
   function fitScale(width, height) {
-    const vw = document.documentElement.clientWidth;
+    // The window's size, which asks for no layout (the page never scrolls).
+    const vw = window.innerWidth;
     const vh = window.innerHeight;
     const fit = Math.min(vw / width, vh / height);
     const coarse = window.matchMedia('(pointer: coarse)').matches;
@@ -147,7 +148,6 @@ var Page = (() => {
     w.clientHeight = clientHeight;
     listenForPresses(w);
     windows.set(id, w);
-    layout();
   }
 
   function showWindow(id) {
