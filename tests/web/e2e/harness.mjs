@@ -22,8 +22,8 @@ export const chromiumArgs = [
 export const executablePath = process.env.DORVESSA_CHROMIUM || '/usr/bin/chromium';
 
 // The site served until stop(); its address.
-export async function serve() {
-  const server = spawn('/usr/bin/python3', [path.join(repo, 'tools', 'serve_site.py'), '--port', '0', site],
+export async function serve(folder = site) {
+  const server = spawn('/usr/bin/python3', [path.join(repo, 'tools', 'serve_site.py'), '--port', '0', folder],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let out = '';

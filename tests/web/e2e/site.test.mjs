@@ -5,10 +5,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import * as h from './harness.mjs';
 
@@ -205,6 +205,71 @@ describe('installed and offline', () => {
     } finally {
       await context.close();
       rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  test('a new site is taken on the next load', async () => {
+    // A copy of the site, served on its own, then changed in place as a
+    // new release would change it: a new page and a worker listing a new
+    // file.
+    const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
+    cpSync(h.site, folder, { recursive: true });
+    const own = await h.serve(folder);
+    const profile = mkdtempSync(path.join(tmpdir(), 'dorvessa-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: h.executablePath, args: h.chromiumArgs, viewport: { width: 800, height: 600 },
+    });
+    const write = (name, data) => {
+      writeFileSync(path.join(folder, name), data);
+      writeFileSync(path.join(folder, name + '.br'), brotliCompressSync(data));
+      writeFileSync(path.join(folder, name + '.gz'), gzipSync(data));
+    };
+    const release = () => page.evaluate(() => document.querySelector('meta[name=release]')?.content ?? '1');
+    let page;
+    try {
+      page = context.pages()[0] || await context.newPage();
+      const problems = h.watch(page);
+      await page.goto(own.url);
+      await h.running(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const before = await page.evaluate(() => caches.keys());
+
+      const icon = readdirSync(folder).find((f) => /^icon-16\.[0-9a-f]{10}\.png$/.test(f));
+      copyFileSync(path.join(folder, icon), path.join(folder, 'extra.0123456789.png'));
+      write('extra.0123456789.png', readFileSync(path.join(folder, icon)));
+      write('index.html', readFileSync(path.join(folder, 'index.html'), 'utf8')
+        .replace('<head>', '<head><meta name="release" content="2">'));
+      write('sw.js', readFileSync(path.join(folder, 'sw.js'), 'utf8')
+        .replace(/const CACHE = "[^"]*"/, 'const CACHE = "dorvessa-release-2"')
+        .replace('const FILES = [', 'const FILES = [\n "extra.0123456789.png",'));
+
+      // This load is still the cached site; the browser finds the new worker.
+      await page.reload();
+      await h.running(page);
+      assert.equal(await release(), '1');
+      // Until the new worker has cached the new site and dropped the old one.
+      await page.evaluate(() => {
+        window.updated = false;
+        const look = async () => {
+          const keys = await caches.keys();
+          if (keys.length === 1 && keys[0] === 'dorvessa-release-2') window.updated = true;
+          else setTimeout(look, 50);
+        };
+        look();
+      });
+      await page.waitForFunction(() => window.updated);
+      // The next load is the new site.
+      await page.reload();
+      await h.running(page);
+      assert.equal(await release(), '2');
+      assert.notDeepEqual(before, ['dorvessa-release-2']);
+      h.noProblems(problems);
+    } finally {
+      await context.close();
+      await own.stop();
+      rmSync(profile, { recursive: true, force: true });
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 });
