@@ -87,6 +87,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-request (a closed tab) is no fault.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves the browser game's site on 127.0.0.1.")
     parser.add_argument("--port", type=int, default=8080)
@@ -95,7 +105,7 @@ def main():
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve_site.py: {args.site} holds no site: build it first (scripts/play-web.sh)")
     Handler.site = args.site
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
