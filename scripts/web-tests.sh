@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds the toolkit-free code (core, dice, ui)
+# and its tests to WebAssembly with emscripten in build-web/ and runs them
+# under Node.js through CTest (test.sh calls this after the Windows suite).
+# Needs the "web" group of scripts/packages.txt, which scripts/setup.sh
+# installs. JOBS (default 2) sets the parallel build and test jobs;
+# BUILD_ONLY=1 stops after the build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for tool in emcmake em++ node; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "web-tests.sh: missing ${missing[*]}: run scripts/setup.sh" >&2
+  exit 1
+fi
+
+# The test programs run as `node --no-experimental-fetch`, an option Node.js
+# has from 18 on (Debian 12's nodejs is 18).
+node_needed=18
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if ((node_major < node_needed)); then
+  echo "web-tests.sh: Node.js $(node --version) is too old: the web tests need Node.js $node_needed or newer" >&2
+  exit 1
+fi
+
+# emscripten's tools load Debian's JavaScript modules (acorn) from here,
+# whichever Node.js runs them.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+jobs=${JOBS:-2}
+build=${WEB_BUILD_DIR:-build-web}
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$build" -j"$jobs"
+[ "${BUILD_ONLY:-0}" = 1 ] && exit 0
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
