@@ -528,6 +528,17 @@ var Page = (() => {
       if (!editing(e)) e.preventDefault();
       pointer(w, e, true, e.detail, false);
     });
+    // A click with no press before it (a screen reader's or a switch's
+    // activation, detail 0) is a press and a release at the control's
+    // middle; the frame decides what they do there.
+    w.client.addEventListener('click', (e) => {
+      if (e.detail !== 0) return;
+      const ctl = e.target.closest && e.target.closest('.ctl');
+      const c = ctl && w.controls.get(Number(ctl.dataset.index));
+      if (!c || c.kind === 'edit') return;
+      const x = c.left + (c.width >> 1), y = c.top + (c.height >> 1);
+      for (const down of [1, 0]) push(kinds.pointer, w.id, c.index, down, x, y, 0, 1, 0, Math.round(e.timeStamp));
+    });
     // A finger or a pen: its press, with no mouse events after it.
     w.client.addEventListener('pointerdown', (e) => {
       if (e.pointerType === 'mouse' || e.button !== 0) return;

@@ -145,6 +145,12 @@ describe('what a screen reader reads', () => {
     await page.keyboard.press('1');
     await h.marker(page, '情趣骰子').and(page.locator('[aria-checked=true]')).waitFor();
     assert.deepEqual(await h.checkedKinds(page), ['情趣骰子']);
+    // A screen reader's activation (a click with no press before it)
+    // presses the control.
+    await h.marker(page, '家务骰子').evaluate((e) => e.click());
+    await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+    await h.marker(page, '情趣骰子').evaluate((e) => e.click());
+    await h.marker(page, '情趣骰子').and(page.locator('[aria-checked=true]')).waitFor();
     // A new result is announced: the live region reads it.
     await page.keyboard.press(' ');
     await h.rolled(page, h.kinds[0]);
