@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The browser build's tests: builds the toolkit-free code (core, dice, ui)
-# and its tests to WebAssembly with emscripten in build-web/ and runs them
-# under Node.js through CTest (test.sh calls this after the Windows suite).
-# Needs the "web" group of scripts/packages.txt, which scripts/setup.sh
+# The browser build's tests: builds the toolkit-free code (core, dice, ui),
+# the game in the page with its site and the tests to WebAssembly with
+# emscripten in build-web/, and runs them through CTest: the toolkit-free
+# code's under Node.js, the site's in headless chromium (test.sh calls this
+# after the Windows suite). Needs the "web" group of scripts/packages.txt, which scripts/setup.sh
 # installs. JOBS (default 2) sets the parallel build and test jobs;
 # BUILD_ONLY=1 stops after the build.
 set -euo pipefail
@@ -35,4 +36,12 @@ build=${WEB_BUILD_DIR:-build-web}
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j"$jobs"
 [ "${BUILD_ONLY:-0}" = 1 ] && exit 0
+# The site's end-to-end tests drive chromium through playwright-core, pinned
+# in package-lock.json, which needs Node.js 20.
+e2e_node=20
+if ((node_major < e2e_node)); then
+  echo "web-tests.sh: Node.js $(node --version) is too old: the site's end-to-end tests need Node.js $e2e_node" >&2
+  exit 1
+fi
+npm ci --no-audit --no-fund --loglevel=error
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -319,6 +319,8 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
       d.keys = {{'1', "A"}, {'H', "H"}};
     });
     Loaded(def);
+    EXPECT_EQ(frame::KeyClaimed(Live(def), c.stroke), c.consumed) << "claimed as it is taken";
+    EXPECT_EQ(platform_.log, Log{}) << "claiming acts on nothing";
     EXPECT_EQ(frame::KeyInput(Live(def), c.stroke), c.consumed);
     EXPECT_EQ(platform_.log, c.log);
     frame::DestroyAllWindows();
