@@ -1,32 +1,54 @@
 #!/usr/bin/python3
-"""Write code page 936 as the build machine's glibc converts it, as a C++ table.
+"""Write code page 936 as the build machine's glibc converts it, for C++.
 
 Run by the build (app/CMakeLists.txt), with Debian's Python:
 
-  /usr/bin/python3 tools/cp936_table.py OUT_HEADER
+  /usr/bin/python3 tools/cp936_table.py OUT_DIR [--node NODE]
 
 The browser's C library has no "CP936" and encodes no legacy Chinese code
 page, so the browser build converts with a table (app/web/cp936.cpp). The
 table is glibc's iconv "CP936" itself, asked code by code through ctypes:
-every byte alone and every lead byte with every possible trail byte. The
-header holds
+every byte alone and every lead byte with every possible trail byte. It
+writes into OUT_DIR
 
-  kBytes    the character of each one-byte code from 0x80 up (0: none)
-  kPairs    the character of each two-byte code, lead by trail (0: none)
+  cp936_layout.h  the ranges of lead and trail bytes, that of the characters
+                  glibc leaves out, and kBytes, the character of each
+                  one-byte code from 0x80 up (0: none)
+  cp936_table.h   kPairs, the character of each two-byte code, lead by
+                  trail (0: none): the table the Linux tests hold against
+                  glibc's iconv
 
-the ranges of lead and trail bytes, and that of the characters glibc leaves
-out. Before writing, this checks what
-the C++ side takes for granted and stops with an error if glibc ever
-disagrees: ASCII maps to itself both ways, every character is one BMP
-character, no two codes share a character, and encoding is exactly the
-inverse of decoding (every BMP character either encodes to the one code that
-decodes to it or to nothing, and no character beyond the BMP encodes), but
-for the tag characters (U+E0000 to U+E007F), which glibc leaves out.
-The output depends only on glibc's tables.
+The browser does not download kPairs: it decodes every two-byte code with
+its own TextDecoder('gbk') when the program starts (app/web/cp936_decoder.cpp),
+which agrees with glibc but where glibc has no character at all (the
+user-defined areas, the GB18030 additions). With --node, it also writes
+
+  cp936_browser.h what makes the decoded table glibc's: the codes to clear
+                  (where the build machine's decoder, NODE's, differs from
+                  glibc or either gives a private-use character, in which
+                  decoders differ among themselves, and glibc has none), the
+                  codes to set (where glibc has a character the decoder
+                  gives otherwise), and a hash of the whole table, which the
+                  program checks
+  cp936.bin       kPairs itself (little-endian, lead by trail), which a
+                  browser whose table still differs downloads in its place
+
+Before writing, this checks what the C++ side takes for granted and stops
+with an error if glibc ever disagrees: ASCII maps to itself both ways, every
+character is one BMP character, no two codes share a character, and
+encoding is exactly the inverse of decoding (every BMP character either
+encodes to the one code that decodes to it or to nothing, and no character
+beyond the BMP encodes), but for the tag characters (U+E0000 to U+E007F),
+which glibc leaves out. The output depends only on glibc's tables and the
+decoder's.
 """
 
+import argparse
 import ctypes
 import errno
+import json
+import os
+import subprocess
 import sys
 
 libc = ctypes.CDLL("libc.so.6", use_errno=True)
@@ -71,9 +93,9 @@ def one_character(utf8, what):
     return ord(text)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
+def read_glibc():
+    """glibc's code page 936: (one-byte codes, lead bytes, two-byte codes,
+    first trail, last trail), checked."""
     decode = open_descriptor(b"UTF-8", b"CP936")
     encode = open_descriptor(b"CP936", b"UTF-8")
 
@@ -141,26 +163,18 @@ def main():
         if used == 0:
             fail(f"iconv stopped beyond the BMP with error {error}")
         rest = rest[used:]
+    return single, leads, pairs, first_trail, last_trail
 
-    rows = []
-    for lead in leads:
-        row = [pairs.get((lead, trail), 0) for trail in range(first_trail, last_trail + 1)]
-        lines = ["    " + ", ".join(f"0x{ch:04X}" for ch in row[i : i + 12]) + "," for i in range(0, len(row), 12)]
-        rows.append(f"  {{  // {lead:02X}\n" + "\n".join(lines) + "\n  },")
+
+def layout(single, leads, first_trail, last_trail):
     byte_lines = [
         "  " + ", ".join(f"0x{single.get(b, 0):04X}" for b in range(start, start + 16)) + ","
         for start in range(0x80, 0x100, 16)
     ]
-    with open(sys.argv[1], "w", encoding="ascii") as f:
-        f.write(
-            f"""// Code page 936 as glibc's iconv "CP936" converts it, written by
-// tools/cp936_table.py at build time: {len(single)} one-byte and {len(pairs)} two-byte codes.
-#pragma once
-
-namespace frame::cp936 {{
-
-inline constexpr unsigned kFirstLead = 0x{leads[0]:02X}, kLastLead = 0x{leads[-1]:02X};
+    return f"""inline constexpr unsigned kFirstLead = 0x{leads[0]:02X}, kLastLead = 0x{leads[-1]:02X};
 inline constexpr unsigned kFirstTrail = 0x{first_trail:02X}, kLastTrail = 0x{last_trail:02X};
+inline constexpr unsigned kTrails = kLastTrail - kFirstTrail + 1;
+inline constexpr unsigned kPairCount = (kLastLead - kFirstLead + 1) * kTrails;
 
 // The characters that are left out rather than replaced.
 inline constexpr char32_t kFirstLeftOut = 0x{TAGS[0]:X}, kLastLeftOut = 0x{TAGS[1]:X};
@@ -170,16 +184,150 @@ inline constexpr char32_t kFirstLeftOut = 0x{TAGS[0]:X}, kLastLeftOut = 0x{TAGS[
 inline constexpr char16_t kBytes[0x80] = {{
 {chr(10).join(byte_lines)}
 }};
+"""
+
+
+def write_layout(path, single, leads, pairs, first_trail, last_trail):
+    with open(path, "w", encoding="ascii") as f:
+        f.write(
+            f"""// The shape of code page 936 as glibc's iconv "CP936" has it, and its
+// one-byte codes, written by tools/cp936_table.py at build time.
+#pragma once
+
+namespace frame::cp936 {{
+
+{layout(single, leads, first_trail, last_trail)}
+}}  // namespace frame::cp936
+"""
+        )
+
+
+def write_table(path, single, leads, pairs, first_trail, last_trail):
+    rows = []
+    for lead in leads:
+        row = [pairs.get((lead, trail), 0) for trail in range(first_trail, last_trail + 1)]
+        lines = ["    " + ", ".join(f"0x{ch:04X}" for ch in row[i : i + 12]) + "," for i in range(0, len(row), 12)]
+        rows.append(f"  {{  // {lead:02X}\n" + "\n".join(lines) + "\n  },")
+    with open(path, "w", encoding="ascii") as f:
+        f.write(
+            f"""// Code page 936 as glibc's iconv "CP936" converts it, written by
+// tools/cp936_table.py at build time: {len(single)} one-byte and {len(pairs)} two-byte codes.
+#pragma once
+
+#include "cp936_layout.h"
+
+namespace frame::cp936 {{
 
 // The character of each two-byte code, by lead and trail byte; 0 where the
 // pair is no code.
-inline constexpr char16_t kPairs[kLastLead - kFirstLead + 1][kLastTrail - kFirstTrail + 1] = {{
+inline constexpr char16_t kPairs[kLastLead - kFirstLead + 1][kTrails] = {{
 {chr(10).join(rows)}
 }};
 
 }}  // namespace frame::cp936
 """
         )
+
+
+# What a browser's TextDecoder('gbk') makes of each two-byte code, as
+# app/web/cp936_decoder.cpp reads it: each code alone, 0 for anything but
+# one character other than U+FFFD.
+DECODER = """
+const [first, last, lo, hi] = JSON.parse(process.argv[1]);
+const decoder = new TextDecoder('gbk');
+const out = [];
+for (let lead = first; lead <= last; ++lead)
+  for (let trail = lo; trail <= hi; ++trail) {
+    const s = decoder.decode(new Uint8Array([lead, trail]));
+    out.push(s.length === 1 && s !== '\\ufffd' ? s.charCodeAt(0) : 0);
+  }
+process.stdout.write(JSON.stringify(out));
+"""
+
+
+def table_hash(values):
+    """FNV-1a over each 16-bit value, as app/web/cp936_decoder.cpp hashes."""
+    h = 0x811C9DC5
+    for v in values:
+        h = ((h ^ v) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
+def write_browser(path, bin_path, node, single, leads, pairs, first_trail, last_trail):
+    try:
+        out = subprocess.run([node, "-e", DECODER, json.dumps([leads[0], leads[-1], first_trail, last_trail])],
+                             check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        fail(f"{node} cannot decode with TextDecoder('gbk') (a Node.js with full ICU is needed): {e}")
+    decoded = json.loads(out)
+    glibc = [pairs.get((lead, trail), 0) for lead in leads for trail in range(first_trail, last_trail + 1)]
+    if len(decoded) != len(glibc):
+        fail(f"the decoder gave {len(decoded)} codes, not {len(glibc)}")
+    private = lambda ch: 0xE000 <= ch <= 0xF8FF  # noqa: E731
+    clear, put = [], []
+    for i, (g, d) in enumerate(zip(glibc, decoded)):
+        if g == d and not private(d):
+            continue
+        if g == 0:
+            if clear and clear[-1][0] + clear[-1][1] == i:
+                clear[-1][1] += 1
+            else:
+                clear.append([i, 1])
+        else:
+            put.append((i, g))
+    clear_lines = ["  " + " ".join(f"{{{a}, {n}}}," for a, n in clear[i : i + 6]) for i in range(0, len(clear), 6)]
+    put_lines = ["  " + " ".join(f"{{{a}, 0x{c:04X}}}," for a, c in put[i : i + 6]) for i in range(0, len(put), 6)]
+    with open(path, "w", encoding="ascii") as f:
+        f.write(
+            f"""// What makes the browser's own decoding of code page 936 glibc's table,
+// written by tools/cp936_table.py at build time: {sum(n for _, n in clear)} codes to clear in
+// {len(clear)} runs and {len(put)} to set, by index (lead - kFirstLead) * kTrails + trail - kFirstTrail.
+#pragma once
+
+#include "cp936_layout.h"
+
+namespace frame::cp936 {{
+
+struct Run {{
+  unsigned first, count;
+}};
+struct Code {{
+  unsigned index;
+  char16_t ch;
+}};
+
+// Codes glibc has no character for.
+inline constexpr Run kClear[] = {{
+{chr(10).join(clear_lines) if clear else "  {0, 0},"}
+}};
+
+// Codes whose character is glibc's, not the decoder's.
+inline constexpr Code kPut[] = {{
+{chr(10).join(put_lines) if put else "  {0, 0},"}
+}};
+inline constexpr unsigned kPutCodes = {len(put)};
+
+// FNV-1a over glibc's table, each character's 16 bits as one value.
+inline constexpr unsigned kTableHash = 0x{table_hash(glibc):08X};
+
+}}  // namespace frame::cp936
+"""
+        )
+    with open(bin_path, "wb") as f:
+        f.write(b"".join(ch.to_bytes(2, "little") for ch in glibc))
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes glibc's code page 936 for the C++ conversion.")
+    parser.add_argument("out", help="the folder to write into")
+    parser.add_argument("--node", help="the Node.js whose TextDecoder stands for a browser's")
+    args = parser.parse_args()
+    table = read_glibc()
+    write_layout(os.path.join(args.out, "cp936_layout.h"), *table)
+    write_table(os.path.join(args.out, "cp936_table.h"), *table)
+    if args.node:
+        write_browser(os.path.join(args.out, "cp936_browser.h"), os.path.join(args.out, "cp936.bin"), args.node,
+                      *table)
 
 
 main()

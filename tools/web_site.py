@@ -5,7 +5,7 @@ Run by the build (app/web/CMakeLists.txt, target `site`), with Debian's
 fontTools, Pillow and brotli:
 
   /usr/bin/python3 tools/web_site.py --out DIR --source REPO --program PREFIX
-      --facts COMMAND... -- --texts TEXT_FILE...
+      --cp936 TABLE --facts COMMAND... -- --texts TEXT_FILE...
 
 PREFIX.js and PREFIX.wasm are the program (the page's layer inside the
 .js); COMMAND runs app/web/site_facts.cpp, which prints what only the
@@ -14,6 +14,9 @@ and the texts it can show in each face. The site gets
 
   index.html             the page, its CSS inline, loading the rest
   dorvessa.HASH.js/.wasm the program
+  cp936.HASH.bin         glibc's code page 936 table (TABLE), which only a
+                         browser whose own decoder makes another table
+                         downloads (app/web/cp936.js)
   song-*.HASH.woff2,     the two faces as WOFF2, each in two subsets: what
   sans-*.HASH.woff2      the start window shows, loaded at once, and the rest
                          of the game's texts (the TEXT_FILEs, as for the
@@ -269,7 +272,7 @@ def service_worker(site):
 
 # ---- The page ----
 
-def page(site, source, program, facts, font_rules, font_preload, picture_table, icon_files):
+def page(site, source, program, cp936, facts, font_rules, font_preload, picture_table, icon_files):
     page_dir = os.path.join(source, "app", "web", "page")
     html = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
     css = open(os.path.join(page_dir, "page.css"), encoding="utf-8").read()
@@ -277,6 +280,7 @@ def page(site, source, program, facts, font_rules, font_preload, picture_table, 
     css = "\n".join(line.strip() for line in css.splitlines() if line.strip())
     js = site.add("dorvessa.js", open(program + ".js", "rb").read())
     wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
+    table = site.add("cp936.bin", open(cp936, "rb").read())
     head = [f'<link rel="manifest" href="manifest.webmanifest">']
     if 32 in icon_files:
         head.append(f'<link rel="icon" href="{icon_files[32]}" sizes="32x32" type="image/png">')
@@ -293,7 +297,7 @@ def page(site, source, program, facts, font_rules, font_preload, picture_table, 
     for f in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
     head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
-    assets = {"files": {"dorvessa.wasm": wasm}, "pictures": picture_table}
+    assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table}
     tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
             "if('serviceWorker'in navigator)addEventListener('load',()=>"
             "navigator.serviceWorker.register('sw.js').catch(()=>{}));</script>\n"
@@ -326,6 +330,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--cp936", required=True)
     parser.add_argument("--facts", nargs=argparse.REMAINDER, required=True)
     first = parser.parse_args(args[:cut])
     rest = argparse.ArgumentParser()
@@ -343,7 +348,7 @@ def main():
     icon_files, maskable = icons(site, first.source)
     title = facts.get("title", "Dorvessa")
     manifest(site, title, icon_files, maskable)
-    page(site, first.source, first.program, facts, font_rules, font_preload, picture_table, icon_files)
+    page(site, first.source, first.program, first.cp936, facts, font_rules, font_preload, picture_table, icon_files)
     service_worker(site)
     compress(first.out)
 

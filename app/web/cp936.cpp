@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cp936_table.h"  // generated at build time
+#include "app/web/cp936_pairs.h"
 
 namespace frame::cp936 {
 namespace {
@@ -21,9 +21,10 @@ const std::vector<std::uint16_t>& Codes() {
     std::vector<std::uint16_t> c(0x10000, 0);
     for (unsigned b = 0x80; b <= 0xFF; ++b)
       if (kBytes[b - 0x80] != 0) c[kBytes[b - 0x80]] = static_cast<std::uint16_t>(b);
+    const char16_t* pairs = Pairs();
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
       for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail)
-        if (const char16_t ch = kPairs[lead - kFirstLead][trail - kFirstTrail]; ch != 0)
+        if (const char16_t ch = pairs[(lead - kFirstLead) * kTrails + trail - kFirstTrail]; ch != 0)
           c[ch] = static_cast<std::uint16_t>(lead << 8 | trail);
     return c;
   }();
@@ -128,7 +129,8 @@ std::string ToUtf8(std::string_view gb) {
       length = 2;
       if (at + 1 < gb.size()) {
         const unsigned trail = Byte(gb, at + 1);
-        if (trail >= kFirstTrail && trail <= kLastTrail) ch = kPairs[c - kFirstLead][trail - kFirstTrail];
+        if (trail >= kFirstTrail && trail <= kLastTrail)
+          ch = Pairs()[(c - kFirstLead) * kTrails + trail - kFirstTrail];
       }
     } else {
       ch = kBytes[c - 0x80];

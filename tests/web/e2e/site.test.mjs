@@ -121,6 +121,64 @@ test('every text the game shows is drawn in its own faces', async () => {
   await context.close();
 });
 
+describe('code page 936', () => {
+  const tableFile = () => readdirSync(h.site).find((f) => /^cp936\.[0-9a-f]{10}\.bin$/.test(f));
+  // The table the program converts with, as it lies in its memory.
+  const tableInUse = (page, bytes) => page.evaluate((n) => {
+    const at = Module._dorvessa_cp936_room(n);
+    return at ? Array.from(HEAPU8.subarray(at, at + n)) : null;
+  }, bytes);
+  const tableRequests = (page) => {
+    const asked = [];
+    page.on('request', (r) => { if (/\/cp936\.[0-9a-f]{10}\.bin$/.test(r.url())) asked.push(r.url()); });
+    return asked;
+  };
+
+  test("the browser's own decoder makes glibc's table: nothing is downloaded for it", async () => {
+    const glibc = readFileSync(path.join(h.site, tableFile()));
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await h.keepOffline(context, server.url);
+    const page = await context.newPage();
+    const problems = h.watch(page);
+    const asked = tableRequests(page);
+    await page.goto(server.url);
+    await h.running(page);
+    assert.deepEqual(asked, []);
+    assert.ok(Buffer.from(await tableInUse(page, glibc.length)).equals(glibc), "the table is glibc's");
+    h.noProblems(problems);
+    await context.close();
+  });
+
+  test('a browser whose decoder makes another table downloads glibc\'s and converts as glibc', async () => {
+    const glibc = readFileSync(path.join(h.site, tableFile()));
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    await h.keepOffline(context, server.url);
+    // A decoder that reads 啊 (B0A1) as 阿.
+    await context.addInitScript(() => {
+      const Decoder = TextDecoder;
+      window.TextDecoder = class extends Decoder {
+        decode(...args) {
+          const text = super.decode(...args);
+          return this.encoding === 'gbk' ? text.replaceAll('啊', '阿') : text;
+        }
+      };
+    });
+    const page = await context.newPage();
+    const problems = h.watch(page);
+    const asked = tableRequests(page);
+    await page.goto(server.url);
+    await h.running(page);
+    assert.deepEqual(asked, [server.url + tableFile()]);
+    assert.ok(Buffer.from(await tableInUse(page, glibc.length)).equals(glibc), "the table is glibc's");
+    await h.chooseMenu(page, '程序说明', '使用说明');
+    const dialog = h.dialogNamed(page, '使用说明');
+    await dialog.waitFor();
+    assert.equal(await dialog.getByRole('textbox').inputValue(), h.storedText('usage.txt'));
+    h.noProblems(problems);
+    await context.close();
+  });
+});
+
 describe('what a screen reader reads', () => {
   test('the roles and names of the main window, in reading order', async () => {
     const { context, page, problems } = await h.openPage(browser, server.url);
