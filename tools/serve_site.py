@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 """Serve the browser game's site (build-web/site/) on 127.0.0.1.
 
-  /usr/bin/python3 tools/serve_site.py [--port N] [SITE_DIR]
+  /usr/bin/python3 tools/serve_site.py [--port N] [--log] [SITE_DIR]
 
 Prints the address ("http://127.0.0.1:PORT/") once it listens, then serves
-until stopped (Ctrl+C). Port 0 takes a free port. It sends what any static
-web server or CDN hosting the folder is to send:
+until stopped (Ctrl+C). Port 0 takes a free port. --log then prints a line
+of JSON for each response once it is sent: the name asked for, the status,
+the bytes written (status line, headers and body), and the request's
+Referer and Service-Worker headers (for bench/web/, which tells the page's
+requests from its service worker's by them). It sends what any static web
+server or CDN hosting the folder is to send:
 
 - each file's precompressed twin as it is, FILE.br (Content-Encoding: br)
   or FILE.gz (gzip), as the browser accepts, with Vary: Accept-Encoding;
@@ -13,14 +17,19 @@ web server or CDN hosting the folder is to send:
   browser compiles while it downloads; application/manifest+json);
 - Cache-Control: the files named by their content's hash never change
   (a year, immutable); index.html, sw.js and manifest.webmanifest are asked
-  again each time (no-cache), so that a new site is found on the next load.
+  again each time (no-cache), so that a new site is found on the next load;
+- an ETag (the content's hash), answering a request that names it in
+  If-None-Match with 304 Not Modified and no body.
 """
 
 import argparse
+import hashlib
 import http.server
+import json
 import os
 import re
 import sys
+import threading
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -31,16 +40,56 @@ TYPES = {
     ".jpg": "image/jpeg",
     ".webp": "image/webp",
     ".png": "image/png",
+    ".bin": "application/octet-stream",
 }
 HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z0-9]+$")
 
 
+class CountingWriter:
+    """The connection's output, counting the bytes written to it."""
+
+    def __init__(self, raw):
+        self.raw = raw
+        self.count = 0
+
+    def write(self, data):
+        self.count += len(data)
+        return self.raw.write(data)
+
+    def flush(self):
+        self.raw.flush()
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     site = "."
+    log = False
+    log_lock = threading.Lock()
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        self.wfile = CountingWriter(self.wfile)
 
     def log_message(self, *args):
         pass
+
+    def handle_one_request(self):
+        before = self.wfile.count
+        super().handle_one_request()
+        if self.log and getattr(self, "headers", None) is not None and self.wfile.count > before:
+            record = {"path": self.path, "status": getattr(self, "status", 0), "bytes": self.wfile.count - before,
+                      "referer": self.headers.get("Referer", ""),
+                      "serviceWorker": self.headers.get("Service-Worker", "")}
+            with self.log_lock:
+                sys.stdout.write(json.dumps(record) + "\n")
+                sys.stdout.flush()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
 
     def do_HEAD(self):
         self.respond(send_body=False)
@@ -65,17 +114,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 break
         with open(file, "rb") as f:
             body = f.read()
-        self.send_response(200)
-        self.send_header("Content-Type", TYPES[ext])
-        self.send_header("Content-Length", str(len(body)))
-        if encoding:
-            self.send_header("Content-Encoding", encoding)
+        # The tag names the bytes sent, so each encoding has its own.
+        tag = '"%s"' % hashlib.sha256(body).hexdigest()[:20]
+        unchanged = tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+        self.send_response(304 if unchanged else 200)
+        if not unchanged:
+            self.send_header("Content-Type", TYPES[ext])
+            self.send_header("Content-Length", str(len(body)))
+            if encoding:
+                self.send_header("Content-Encoding", encoding)
+        self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control",
                          "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")
         self.end_headers()
-        if send_body:
+        if send_body and not unchanged:
             self.wfile.write(body)
 
     def fail(self, code):
@@ -100,11 +154,13 @@ class Server(http.server.ThreadingHTTPServer):
 def main():
     parser = argparse.ArgumentParser(description="Serves the browser game's site on 127.0.0.1.")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--log", action="store_true", help="print a line of JSON for each response")
     parser.add_argument("site", nargs="?", default=os.path.join("build-web", "site"))
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve_site.py: {args.site} holds no site: build it first (scripts/play-web.sh)")
     Handler.site = args.site
+    Handler.log = args.log
     server = Server(("127.0.0.1", args.port), Handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
