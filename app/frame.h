@@ -2,8 +2,8 @@
 // the live window and its controls, and the four operations handlers use
 // (load a window, request its destruction, show a message box, report a
 // fatal error). Free of toolkit types: the frame's shared code (the rest of
-// app/) carries these out over a platform (app/platform.h), which app/qt/
-// implements with Qt.
+// app/) carries these out over a platform (app/platform.h), which each
+// implementation (app/qt/, app/win32/, app/web/) supplies.
 #pragma once
 
 #include <cstdint>
@@ -174,6 +174,10 @@ enum MessageBoxStyle : int { kOk = 0, kIconError = 0x10, kSystemModal = 0x1000 }
 // exit status (0 after a normal end). Each implementation has its own.
 int Run(int argc, char** argv, const WindowDef& start);
 
+// The program's start window. The program supplies it (the game: ui/); each
+// implementation's entry point runs it.
+const WindowDef& StartWindow();
+
 // Loads a definition. False when the owner is not a live window or the
 // window cannot be made. With `modal` it returns after the window has gone.
 // The live window keeps its own copy of the definition; a definition is the
@@ -219,7 +223,7 @@ struct AllocationFailure : std::bad_alloc {
 };
 
 // The system's milliseconds since start-up, 32 bits, wrapping (app/posix/
-// on Linux).
+// on Linux and in the browser, app/win32/ on Windows).
 std::uint32_t TickCount();
 
 }  // namespace frame

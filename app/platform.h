@@ -1,14 +1,16 @@
 // What an implementation of the frame supplies: native windows, the event
 // loop and its messages, message boxes, the fatal-error report, the built-in
-// resources and the shell's "open". Everything else the frame does (the
-// live windows, loading, modal waits, destruction, the program's end, the
-// handlers, fatal errors) is shared and lives beside this file; it calls the
+// resources and the two ways it has to open an address. Everything else the
+// frame does (the live windows, loading, modal waits, destruction, the
+// program's end, the handlers, fatal errors, and every decision on input,
+// looks and opening) is shared and lives beside this file; it calls the
 // platform through this interface and nothing else.
 //
 // The implementation fills in Platform and NativeWindow, makes one control
-// object per control definition (a ControlBase, loaded_window.h), installs
-// itself with SetPlatform, and hands the user's input to the shared code
-// through events.h. Every call happens on the one GUI thread.
+// object per control definition (a ControlBase, controls.h), installs itself
+// with SetPlatform, hands the user's input to the shared code through
+// input.h, and draws as look.h, link.h, geometry.h and accessibility.h say.
+// Every call happens on the one GUI thread.
 #pragma once
 
 #include <functional>
@@ -37,7 +39,8 @@ class NativeWindow {
   // Makes it the active window.
   virtual void Activate() = 0;
   virtual bool Minimised() const = 0;
-  // Brings it back from minimised, shown normally and active.
+  // Brings it back, whatever minimised or hid it (the desktop, the system,
+  // a key): shown normally, in front and active.
   virtual void Restore() = 0;
   virtual bool Enabled() const = 0;
   // A disabled window takes no mouse or keyboard input.
@@ -107,6 +110,9 @@ class Platform {
   // window that disables none. Returns once dismissed: kOkButton when OK was
   // chosen (Enter, Esc and the close button choose it too), else kNoButton.
   virtual int ShowMessageBox(const GbText& text, int style, const GbText& title) = 0;
+  // Brings the task-modal message box that is up back: shown normally, in
+  // front and active.
+  virtual void BringBackBox() = 0;
   // The fatal-error report: a box titled "错误" with an error icon and one OK
   // button, not task-modal, showing `text`; returns once it is dismissed.
   // The frame runs no handler from the moment it is called.
@@ -116,9 +122,14 @@ class Platform {
 
   // The bytes of a built-in resource (":/texts/usage.txt"), or none.
   virtual std::optional<std::string> ReadResource(std::string_view path) = 0;
-  // The shell's "open" on a full address (with its scheme), without
-  // waiting; `done` is told once, later or at once, whether it succeeded.
-  virtual void OpenAddress(const std::string& address, shell::Done done) = 0;
+  // The shell's "open" on a full address (with its scheme), with the window
+  // command `show`, without waiting; `done` is told once, later or at once,
+  // whether it succeeded.
+  virtual void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) = 0;
+  // Hands a full address directly to the browser the platform has
+  // registered for web pages, without waiting; `done` as above. A platform
+  // without such a registry fails at once.
+  virtual void OpenWithBrowser(const std::string& address, shell::Done done) = 0;
 };
 
 // Installs the platform the frame runs on (null: none, as before start-up

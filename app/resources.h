@@ -1,6 +1,7 @@
 // The files built into the program: the pictures, the icon and the texts of
-// the information windows (resources/resources.qrc). They are compiled into
-// the Qt frame library, which reads them; this header is free of toolkit types.
+// the information windows (listed in resources/resources.qrc), named by
+// their paths (":/texts/usage.txt"). Each implementation builds them in its
+// own way and reads them for the frame (Platform::ReadResource).
 #pragma once
 
 #include <string>

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/geometry.h"
+#include "app/look.h"
 #include "app/qt/widgets.h"
 #include "bench/first_paint.h"
 #include "ui/main/main_window.h"
@@ -102,13 +104,14 @@ int main(int argc, char** argv) {
   for (const frame::MenuItemDef& top : def.menu) {
     QMenu* menu = bar->addMenu(frame::ToQString(top.caption));
     for (const frame::MenuItemDef& item : top.items) {
-      if (item.caption == "-") menu->addSeparator();
+      if (frame::IsSeparator(item)) menu->addSeparator();
       else menu->addAction(frame::ToQString(item.caption));
     }
   }
-  const int width = frame::FrameMetrics::ClientWidth(def.width);
   const int barHeight = bar->sizeHint().height();
-  const int height = frame::FrameMetrics::ClientHeight(def.height, barHeight);
+  const frame::Size clientSize = frame::ClientSize({def.width, def.height}, frame::FrameMetrics{.menuBar = barHeight});
+  const int width = clientSize.width;
+  const int height = clientSize.height;
   bar->setGeometry(0, 0, width, barHeight);
   client = new QWidget(&window);
   client->setGeometry(0, barHeight, width, height);
@@ -125,8 +128,8 @@ int main(int argc, char** argv) {
       picture->setGeometry(c.left, c.top, c.width, c.height);
       picture->setPixmap(Picture(c.picture, QSize(c.width, c.height), ratio));
     } else if (c.kind == frame::ControlKind::TransparentLabel && !c.text.empty()) {
-      if (c.effect == frame::TextEffect::Shadow) Caption(client, c, Qt::black, 2, 2);
-      Caption(client, c, frame::ToQColor(c.colour), 0, 0);
+      for (const frame::TextPass& pass : frame::TextPasses(c.effect, c.colour))
+        Caption(client, c, frame::ToQColor(pass.colour), pass.dx, pass.dy);
     }
   }
   window.show();

@@ -9,14 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver makensis Xvfb; do
-  command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-  echo "windows-tests.sh: missing ${missing[*]}: run scripts/setup.sh" >&2
-  exit 1
-fi
+tests/support/required_tools.py x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineserver \
+  makensis Xvfb
 
 jobs=${JOBS:-2}
 build=${WINDOWS_BUILD_DIR:-build-windows}

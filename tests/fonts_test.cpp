@@ -6,6 +6,7 @@
 // to the pixel grid.
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
@@ -56,6 +57,18 @@ const QString kLink = QStringLiteral("点击留言");
 
 const std::set<std::string> kSans{"dorvessa sans"};
 const std::set<std::string> kSong{"dorvessa song"};
+
+// Whether the installed face `family` is in the font set-up. The tests'
+// set-up (FONTCONFIG_FILE) is made from the package group "fonts" of
+// scripts/packages.txt, so a face missing there is a broken set-up.
+::testing::AssertionResult Installed(const char* family, const char* package) {
+  if (QFontDatabase::families().contains(QString::fromUtf8(family))) return ::testing::AssertionSuccess();
+  const char* config = std::getenv("FONTCONFIG_FILE");
+  return ::testing::AssertionFailure() << "the installed face \"" << family
+                                       << "\" is not in this font set-up (FONTCONFIG_FILE="
+                                       << (config != nullptr ? config : "unset") << "): package " << package
+                                       << ", group fonts of scripts/packages.txt";
+}
 
 TEST(Fonts, GuiTextDrawsWithTheBuiltInSansFace) {
   const QFont gui = QApplication::font();
@@ -203,9 +216,8 @@ QImage Drawn(const QString& family, int pixels, bool bold, QFont::HintingPrefere
 // the game's texts look exactly as drawn with the installed faces, at the
 // labels' sizes on a 1x and a 2x screen.
 TEST(Fonts, BuiltInFacesDrawExactlyLikeTheFacesTheyAreCutFrom) {
-  if (!QFontDatabase::families().contains(QStringLiteral("AR PL UMing CN")) ||
-      !QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-    GTEST_SKIP() << "the installed faces are not in this font set-up";
+  ASSERT_TRUE(Installed("AR PL UMing CN", "fonts-arphic-uming"));
+  ASSERT_TRUE(Installed("WenQuanYi Micro Hei", "fonts-wqy-microhei"));
   struct Case {
     int pixels;
     bool bold;
@@ -279,8 +291,8 @@ TEST(Fonts, ALaidOutCaptionDrawsExactlyAsDrawText) {
 // A character no text of the game has comes from the installed faces, not
 // as an empty box.
 TEST(Fonts, OtherTextsFallBackToTheInstalledFaces) {
-  if (!QFontDatabase::families().contains(QStringLiteral("AR PL UMing CN")))
-    GTEST_SKIP() << "the installed faces are not in this font set-up";
+  ASSERT_TRUE(Installed("AR PL UMing CN", "fonts-arphic-uming"));
+  ASSERT_TRUE(Installed("WenQuanYi Micro Hei", "fonts-wqy-microhei"));
   const QString other = QStringLiteral("鑫");
   ASSERT_FALSE(QRawFont::fromFont(QFont(QStringLiteral("Dorvessa Song"))).supportsCharacter(other.at(0)));
   EXPECT_EQ(DrawingFamilies(frame::ToQFont(frame::Font{"宋体", -16, 700}), other),

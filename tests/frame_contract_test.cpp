@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/events.h"
 #include "app/frame.h"
+#include "app/input.h"
+#include "app/internal.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
 #include "fake_platform.h"
@@ -95,7 +96,7 @@ class FrameContract : public ::testing::Test {
 
 TEST_F(FrameContract, AWindowIsMadeHiddenThenCreatedThenShown) {
   // A message that arrives while the window is being built runs nothing.
-  platform_.whileMaking = [](frame::LoadedWindow& w) { frame::Raise(w, "A", Event::LeftPressed); };
+  platform_.whileMaking = [](frame::LoadedWindow& w) { frame::internal::Raise(w, "A", Event::LeftPressed); };
   WindowDef def = Board("Hides", [](WindowDef& d) {
     d.handlers[0].run = [](Window& w, const EventArgs&) {
       Note(std::string("created, H ") + (w["H"].Visible() ? "shown" : "hidden"));
@@ -116,7 +117,7 @@ TEST_F(FrameContract, AWindowThatCannotBeMadeIsNotLoaded) {
   // Events flow again afterwards.
   platform_.refuse.clear();
   Loaded(First());
-  frame::Raise(Live(First()), "A", Event::LeftPressed, frame::MouseArguments(3, 4, frame::kCtrl));
+  frame::MouseButton(Live(First()), "A", true, 3, 4, frame::kCtrl);
   EXPECT_EQ(platform_.log, (Log{"press First 3,4 1"}));
 }
 
@@ -176,7 +177,7 @@ TEST_F(FrameContract, AModalLoadDisablesTheOthersWaitsAndGivesThemBackBeforeTheW
   Native(Second()).enabled = false;  // disabled already: stays so
   platform_.whileWaiting = {[] {
     Note("in the wait");
-    frame::Raise(Live(Modal1()), "A", Event::LeftPressed);  // the modal window takes input
+    frame::internal::Raise(Live(Modal1()), "A", Event::LeftPressed);  // the modal window takes input
     frame::Close(Live(Modal1()));
   }};
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
@@ -231,7 +232,7 @@ TEST_F(FrameContract, RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage)
                           }});
   });
   Loaded(def);
-  frame::Raise(Live(def), "H", Event::LeftPressed);
+  frame::internal::Raise(Live(def), "H", Event::LeftPressed);
   EXPECT_EQ(platform_.log, (Log{"after the request: loaded"}));
   EXPECT_EQ(platform_.Posted(), 1u);
   platform_.TakeMessages();
@@ -278,60 +279,183 @@ TEST_F(FrameContract, ClosingADisabledWindowDoesNothing) {
 
 // ---- Keys ----
 
-TEST(Keys, EscClosesWithoutModifiersWhereTheWindowSaysSo) {
-  WindowDef def = Board("Esc");
-  for (int keys : {0, int{frame::kCtrl}, int{frame::kShift}, int{frame::kAlt}, frame::kCtrl | frame::kShift})
-    EXPECT_EQ(frame::EscCloses(def, keys), keys == 0) << keys;
-  def.escCloses = false;
-  EXPECT_FALSE(frame::EscCloses(def, 0));
-}
-
-TEST(Keys, ABindingAppliesWithoutModifiersAndWhileNoEditBoxHasTheFocus) {
-  const WindowDef def = Board("Bound", [](WindowDef& d) { d.keys = {{'1', "A"}, {' ', "H"}}; });
+// A window with Esc closing it, '1' bound to A and 'H' to H, which is
+// disabled; each key stroke goes to a freshly loaded one.
+TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
+  using frame::KeyStroke;
+  const auto esc = [](bool down, int keys = 0) { return KeyStroke{.escape = true, .down = down, .keys = keys}; };
+  const auto key = [](char c, bool down = true) { return KeyStroke{.character = c, .down = down}; };
   struct Case {
-    char key;
-    int keys;
-    bool editFocused;
-    const char* control;  // null: no binding applies
+    const char* what;
+    KeyStroke stroke;
+    bool escCloses;
+    bool consumed;
+    Log log;
   };
   const Case cases[] = {
-      {'1', 0, false, "A"},     {' ', 0, false, "H"},        {'2', 0, false, nullptr},
-      {'1', frame::kCtrl, false, nullptr}, {' ', frame::kAlt, false, nullptr}, {'1', 0, true, nullptr},
+      {"Esc closes", esc(true), true, true, {"hide Keyed"}},
+      {"Esc with Ctrl", esc(true, frame::kCtrl), true, false, {}},
+      {"Esc with Shift", esc(true, frame::kShift), true, false, {}},
+      {"Esc with Alt", esc(true, frame::kAlt), true, false, {}},
+      {"Esc going up", esc(false), true, false, {}},
+      {"Esc where the window says no", esc(true), false, false, {}},
+      {"a bound key down", key('1'), true, true, {"press Keyed 0,0 0"}},
+      {"a bound key up", key('1', false), true, true, {"release Keyed"}},
+      {"a bound key's repeat", KeyStroke{.character = '1', .repeat = true}, true, true, {}},
+      {"a bound key with Ctrl", KeyStroke{.character = '1', .keys = frame::kCtrl}, true, false, {}},
+      {"a bound key with Alt", KeyStroke{.character = '1', .keys = frame::kAlt}, true, false, {}},
+      {"a bound key while an edit box has the focus", KeyStroke{.character = '1', .editBoxFocused = true}, true,
+       false, {}},
+      {"a key bound to a disabled control", key('H'), true, true, {}},
+      {"an unbound key", key('2'), true, false, {}},
+      {"a key without a character", key(0), true, false, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.key + "' keys " + std::to_string(c.keys) +
-                 (c.editFocused ? " in an edit box" : ""));
-    const frame::KeyBinding* b = frame::BindingOf(def, c.key, c.keys, c.editFocused);
-    if (c.control == nullptr) {
-      EXPECT_EQ(b, nullptr);
-    } else {
-      ASSERT_NE(b, nullptr);
-      EXPECT_EQ(b->control, c.control);
-    }
+    SCOPED_TRACE(c.what);
+    const WindowDef def = Board("Keyed", [&c](WindowDef& d) {
+      d.escCloses = c.escCloses;
+      d.controls[1].enabled = false;
+      d.handlers.push_back({"H", Event::LeftPressed, [](Window&, const EventArgs&) { Note("press H"); }});
+      d.keys = {{'1', "A"}, {'H', "H"}};
+    });
+    Loaded(def);
+    EXPECT_EQ(frame::KeyClaimed(Live(def), c.stroke), c.consumed) << "claimed as it is taken";
+    EXPECT_EQ(platform_.log, Log{}) << "claiming acts on nothing";
+    EXPECT_EQ(frame::KeyInput(Live(def), c.stroke), c.consumed);
+    EXPECT_EQ(platform_.log, c.log);
+    frame::DestroyAllWindows();
   }
 }
 
-TEST_F(FrameContract, ABoundKeyPressesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
-  const WindowDef def = Board("Keyed", [](WindowDef& d) {
-    d.controls[1].enabled = false;
-    d.handlers.push_back({"H", Event::LeftPressed, [](Window&, const EventArgs&) { Note("press H"); }});
-    d.keys = {{'1', "A"}, {'H', "H"}};
+TEST_F(FrameContract, ABoundKeyPressesOnlyAShownControlOfAWindowThatTakesInput) {
+  const WindowDef def = Board("Keyed", [](WindowDef& d) { d.keys = {{'1', "A"}}; });
+  Loaded(def);
+  frame::LoadedWindow& w = Live(def);
+  const frame::KeyStroke one{.character = '1'};
+  w["A"].SetVisible(false);
+  EXPECT_TRUE(frame::KeyInput(w, one));
+  w["A"].SetVisible(true);
+  Native(def).enabled = false;
+  EXPECT_TRUE(frame::KeyInput(w, one)) << "the key is the frame's even while nothing takes it";
+  Native(def).enabled = true;
+  EXPECT_EQ(platform_.log, Log{});
+  EXPECT_TRUE(frame::KeyInput(w, one));
+  EXPECT_EQ(platform_.log, (Log{"press Keyed 0,0 0"}));
+}
+
+// ---- Input while a box or a modal window blocks ----
+
+TEST_F(FrameContract, NothingIsRaisedOrClosedWhileATaskModalBoxIsUp) {
+  const WindowDef def = Board("Boxed", [](WindowDef& d) {
+    d.menu = {frame::MenuItemDef{.name = "Item", .caption = Gb("项")}};
+    d.handlers.push_back({"Item", Event::Selected, [](Window&, const EventArgs&) { Note("selected"); }});
+    d.keys = {{'1', "A"}};
   });
   Loaded(def);
   frame::LoadedWindow& w = Live(def);
-  frame::PressBoundKey(w, def.keys[0], true);
-  frame::PressBoundKey(w, def.keys[0], false);
-  frame::PressBoundKey(w, def.keys[1], true);  // H is disabled
-  w["A"].SetVisible(false);
-  frame::PressBoundKey(w, def.keys[0], true);
-  w["A"].SetVisible(true);
-  Native(def).enabled = false;
-  frame::PressBoundKey(w, def.keys[0], true);
-  EXPECT_EQ(platform_.log, (Log{"press Keyed 0,0 0", "release Keyed"}));
+  const auto act = [&w] {
+    frame::MouseButton(w, "A", true, 1, 2, 0);
+    frame::MouseButton(w, "A", false, 1, 2, 0);
+    frame::SelectMenuItem(w, "Item");
+    EXPECT_TRUE(frame::KeyInput(w, frame::KeyStroke{.character = '1'}));
+    EXPECT_TRUE(frame::KeyInput(w, frame::KeyStroke{.escape = true}));
+    frame::Close(w);
+  };
+  platform_.whileBoxUp = [&] {
+    EXPECT_FALSE(frame::TakesInput(w));
+    act();
+    frame::BringBackModal(w);
+  };
+  frame::ShowMessageBox(Gb("框"));
+  EXPECT_EQ(platform_.log, (Log{"bring back the box"}));
+  EXPECT_TRUE(frame::TakesInput(w)) << "the box is gone";
+
+  // A system-modal box blocks nothing.
+  platform_.whileBoxUp = [&] { EXPECT_TRUE(frame::TakesInput(w)); };
+  frame::ShowMessageBox(Gb("框"), frame::kSystemModal);
+
+  platform_.log.clear();
+  frame::MouseButton(w, "A", true, 1, 2, frame::kShift);
+  frame::SelectMenuItem(w, "Item");
+  EXPECT_EQ(platform_.log, (Log{"press Boxed 1,2 2", "selected"}));
+}
+
+TEST_F(FrameContract, APressOnABlockedWindowBringsBackTheInnermostModalWindow) {
+  // First opens Modal1 modally, which opens Modal2 modally; meanwhile
+  // presses on the blocked windows are tried.
+  WindowDef first = Board("First"), modal1 = Board("Modal1");
+  first.handlers.push_back({"H", Event::LeftPressed,
+                            [&modal1](Window& w, const EventArgs&) { frame::LoadWindow(modal1, &w, true); }});
+  const WindowDef& modal2 = Modal2();
+  modal1.handlers.push_back({"H", Event::LeftPressed,
+                             [&modal2](Window& w, const EventArgs&) { frame::LoadWindow(modal2, &w, true); }});
+  Loaded(first);
+  bool checkedInner = false, checkedOuter = false;
+  // The inner wait: Modal2 is the one a press on First or on Modal1 brings back.
+  std::function<void()> inner = [&] {
+    platform_.log.clear();
+    frame::BringBackModal(Live(first));
+    frame::BringBackModal(Live(modal1));
+    EXPECT_EQ(platform_.log, (Log{"restore Modal2", "restore Modal2"}));
+    checkedInner = true;
+    frame::Close(Live(modal2));
+  };
+  std::function<void()> outer = [&] {
+    platform_.log.clear();
+    frame::BringBackModal(Live(first));
+    frame::BringBackModal(Live(modal1));  // takes input: nothing comes back
+    EXPECT_EQ(platform_.log, (Log{"restore Modal1"}));
+    checkedOuter = true;
+    frame::Close(Live(modal1));
+  };
+  platform_.whileWaiting = {[&] {
+    platform_.whileWaiting = {inner, outer};
+    frame::internal::Raise(Live(modal1), "H", Event::LeftPressed);  // opens Modal2
+  }};
+  frame::internal::Raise(Live(first), "H", Event::LeftPressed);
+  EXPECT_TRUE(checkedInner);
+  EXPECT_TRUE(checkedOuter);
+  platform_.log.clear();
+  frame::BringBackModal(Live(first));
+  EXPECT_EQ(platform_.log, Log{}) << "nothing is modal any more";
 }
 
 // ---- Fatal errors ----
 
+struct AllocationCase {
+  const char* name;
+  std::function<void()> fail;
+  const char* message;
+};
+
+const AllocationCase kAllocationCases[] = {
+    {"the program's own", [] { throw frame::AllocationFailure(123456); }, "分配 123456 字节内存失败!"},
+    {"any other", [] { throw std::bad_alloc(); }, "分配 0 字节内存失败!"},
+};
+
+// The handler's exception is caught and becomes the fatal-error report. The
+// report here leaves by an exception of the test's own, so that the test
+// goes on in the same process: this runs where death tests cannot (no fork
+// in a browser), and the death test below sees the process end.
+TEST_F(FrameContract, AFailedAllocationInAHandlerIsCaughtAndReported) {
+  struct ReportUp {};
+  platform_.whileReportUp = [] { throw ReportUp{}; };
+  for (const AllocationCase& c : kAllocationCases) {
+    const WindowDef def = Board("Fails", [&c](WindowDef& d) {
+      d.handlers.push_back({"H", Event::LeftPressed, [&c](Window&, const EventArgs&) { c.fail(); }});
+    });
+    Loaded(def);
+    EXPECT_THROW(frame::internal::Raise(Live(def), "H", Event::LeftPressed), ReportUp) << c.name;
+    EXPECT_EQ(platform_.reports, Log{"运行时出错!\r\n\r\n错误信息：" + std::string(c.message) + "\r\n"}) << c.name;
+    EXPECT_EQ(platform_.log, Log{}) << c.name << ": no window goes while the report is up";
+    frame::DestroyAllWindows();
+    frame::internal::SetDead(false);
+    platform_.reports.clear();
+    platform_.log.clear();
+  }
+}
+
+#if GTEST_HAS_DEATH_TEST
 using FrameContractDeathTest = FrameContract;
 
 // While the report is up no handler runs and no window closes; once it is
@@ -342,7 +466,7 @@ TEST_F(FrameContractDeathTest, NothingRunsAfterAFatalError) {
         Loaded(First());
         platform_.echo = true;
         platform_.whileReportUp = [] {
-          frame::Raise(Live(First()), "A", Event::LeftPressed);
+          frame::internal::Raise(Live(First()), "A", Event::LeftPressed);
           frame::Close(Live(First()));
           Note("report answered");
         };
@@ -352,29 +476,20 @@ TEST_F(FrameContractDeathTest, NothingRunsAfterAFatalError) {
       testutil::ReportPattern("出错", 7) + "\n\n\\[report answered\\]\n\n\\[destroy First\\]\n$");
 }
 
-struct AllocationCase {
-  const char* name;
-  std::function<void()> fail;
-  const char* message;
-};
-
 TEST_F(FrameContractDeathTest, AFailedAllocationInAHandlerIsFatal) {
-  const AllocationCase cases[] = {
-      {"the program's own", [] { throw frame::AllocationFailure(123456); }, "分配 123456 字节内存失败!"},
-      {"any other", [] { throw std::bad_alloc(); }, "分配 0 字节内存失败!"},
-  };
-  for (const AllocationCase& c : cases) {
+  for (const AllocationCase& c : kAllocationCases) {
     const WindowDef def = Board("Fails", [&](WindowDef& d) {
       d.handlers.push_back({"H", Event::LeftPressed, [&c](Window&, const EventArgs&) { c.fail(); }});
     });
     EXPECT_EXIT(
         {
           Loaded(def);
-          frame::Raise(Live(def), "H", Event::LeftPressed);
+          frame::internal::Raise(Live(def), "H", Event::LeftPressed);
         },
         ::testing::ExitedWithCode(testutil::kFatalStatus), testutil::ReportPattern(c.message, 0))
         << c.name;
   }
 }
+#endif
 
 }  // namespace

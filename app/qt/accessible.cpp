@@ -8,37 +8,17 @@
 
 #include <utility>
 
+#include "app/accessibility.h"
 #include "app/qt/frame_qt.h"
 
 namespace frame {
 namespace {
 
-QtControl* Sibling(const QtControl& control, const std::string& name) {
-  return ControlNamed(control.Widget(), name);
-}
-
-// The caption a control shows, as read; empty for a kind without one.
-QString CaptionOf(const QtControl* control) {
-  if (control == nullptr) return {};
-  switch (control->Definition().kind) {
-    case ControlKind::TransparentLabel:
-      return ToQString(WithoutMnemonic(control->Text()));
-    case ControlKind::HyperlinkBox:
-      return ToQString(control->Text());
-    case ControlKind::EditBox:
-    case ControlKind::PictureBox:
-      break;
-  }
-  return {};
-}
-
-// The name: a check box's the caption beside it, any other control's its own caption.
+// The name the frame gives a control.
 QString NameOf(const QtControl& control) {
-  const std::string& namedBy = control.Definition().accessibility.namedBy;
-  return CaptionOf(namedBy.empty() ? &control : Sibling(control, namedBy));
+  const LoadedWindow* w = LoadedOf(control.Widget());
+  return w != nullptr ? ToQString(AccessibleName(*w, control)) : QString();
 }
-
-bool Checked(const QtControl& control, const GbText& caption) { return CheckedWith(control.Definition(), caption); }
 
 // A label, a picture box or a hyperlink box. Everything is read from the
 // control when asked, so the interface may be made before the control is.
@@ -78,7 +58,7 @@ class ControlAccessible : public QAccessibleWidget {
     const QtControl* c = ControlOf(widget());
     if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::CheckBox) {
       s.checkable = true;
-      s.checked = Checked(*c, c->Text());
+      s.checked = CheckedWith(c->Definition(), c->Text());
     }
     return s;
   }
@@ -90,7 +70,7 @@ class ControlAccessible : public QAccessibleWidget {
     const QtControl* c = ControlOf(widget());
     if (c == nullptr || !(match & QAccessible::Label)) return list;
     const std::string& namedBy = c->Definition().accessibility.namedBy;
-    if (const QtControl* label = namedBy.empty() ? nullptr : Sibling(*c, namedBy))
+    if (const QtControl* label = namedBy.empty() ? nullptr : ControlNamed(c->Widget(), namedBy))
       if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label->Widget()))
         list.append({iface, QAccessible::Label});
     return list;
@@ -166,24 +146,18 @@ void InstallAccessibility() {
 
 void CaptionChanged(const QtControl& control, const GbText& before) {
   QWidget* widget = control.Widget();
-  if (widget == nullptr) return;
-  const GbText now = control.Text();
-  if (now == before) return;
-  const AccessibleRole role = RoleOf(control.Definition());
-  if (role == AccessibleRole::None) return;
-  if (control.Definition().accessibility.namedBy.empty()) NameChanged(widget);
-  if (Checked(control, before) != Checked(control, now)) {
+  const LoadedWindow* w = LoadedOf(widget);
+  if (widget == nullptr || w == nullptr) return;
+  const CaptionNews news = CaptionChange(*w, control, before, control.Text());
+  if (news.name) NameChanged(widget);
+  if (news.checked) {
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(widget, changed);
     Send(event);
   }
-  // The controls this one names.
-  const LoadedWindow* w = LoadedOf(widget);
-  if (w == nullptr) return;
-  for (const auto& other : w->Controls())
-    if (other->Definition().accessibility.namedBy == control.Definition().name)
-      if (QWidget* named = static_cast<const QtControl&>(*other).Widget()) NameChanged(named);
+  for (const ControlBase* named : news.renamed)
+    if (QWidget* namedWidget = static_cast<const QtControl*>(named)->Widget()) NameChanged(namedWidget);
 }
 
 }  // namespace frame

@@ -141,7 +141,7 @@ class HyperlinkControl final : public QtControl {
   void SetText(const GbText& text) override {
     const GbText before = std::exchange(caption_, text);
     if (!link_) return;
-    link_->SetCaption(ToQString(text));
+    link_->SetCaption(text);
     ShowNow(link_->geometry());
     CaptionChanged(*this, before);
   }
@@ -165,7 +165,7 @@ std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlD
     case ControlKind::HyperlinkBox:
       return std::make_unique<HyperlinkControl>(window, def, Place(new HyperlinkWidget(client, def), def));
   }
-  FatalError(Gb("窗口 " + window + " 的控件 " + def.name + " 的种类未知"), 0);
+  UnknownControlKind(window, def);
 }
 
 QtControl* ControlNamed(const QWidget* widget, std::string_view name) {

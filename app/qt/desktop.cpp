@@ -1,7 +1,7 @@
 // What the frame tells the desktop about its windows and boxes beyond what
 // the toolkit says: which window a window belongs to, where a window goes
 // once the window manager has framed it, how wide a message box must be for
-// its title, and bringing a blocked modal window back.
+// its title, and bringing a message box back.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/geometry.h"
 #include "app/qt/frame_qt.h"
 #include "app/qt/x11.h"
 
@@ -38,8 +39,8 @@ class BoxPlacer : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == box_ && e->type() == QEvent::Show) {
-      Centre(QMargins(FrameMetrics::kBorder, FrameMetrics::kBorder + FrameMetrics::kCaption,
-                      FrameMetrics::kBorder, FrameMetrics::kBorder));
+      const FrameMetrics frame;
+      Centre(QMargins(frame.border, frame.border + frame.caption, frame.border, frame.border));
     } else if (watched != box_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move ||
                                    e->type() == x11::FrameChanged())) {
       TryFramed();
@@ -135,23 +136,12 @@ void BelongToProgram(QWidget* box) {
   box->windowHandle()->installEventFilter(placer);
 }
 
-void BringBackModal(TopLevel* blocked) {
-  if (Dead()) return;
-  QWidget* modal = QApplication::activeModalWidget();  // a message box
-  if (modal == blocked) return;
-  if (modal == nullptr) {
-    if (blocked->isEnabled()) return;
-    // The innermost modal window the frame waits for.
-    const auto& live = LiveWindows();
-    for (auto it = live.rbegin(); it != live.rend() && modal == nullptr; ++it)
-      if (TopLevel* top = TopLevelOf(**it);
-          (*it)->Modal() && top != nullptr && top != blocked && top->isVisible())
-        modal = top;
-  }
-  if (modal == nullptr) return;
-  if (modal->isMinimized()) modal->showNormal();
-  modal->raise();
-  modal->activateWindow();
+void RaiseModalBox() {
+  QWidget* box = QApplication::activeModalWidget();
+  if (box == nullptr) return;
+  if (box->isMinimized()) box->showNormal();
+  box->raise();
+  box->activateWindow();
 }
 
 }  // namespace frame

@@ -97,7 +97,7 @@ class Dispatcher : public QObject {
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::FocusIn:
-        BringBackModal(top);
+        BringBackModal(top->Loaded());
         return false;
       case QEvent::MouseButtonRelease:
         Released(top, static_cast<QMouseEvent&>(*e));
@@ -114,28 +114,24 @@ class Dispatcher : public QObject {
  private:
   // The release goes to the control under the pointer, wherever the press was.
   static void Released(TopLevel* top, const QMouseEvent& me) {
-    if (me.button() != Qt::LeftButton || !TakesQtInput(top)) return;
+    if (me.button() != Qt::LeftButton) return;
     const QPoint pos = me.position().toPoint();
     QWidget* control = ControlAt(top, pos);
     if (control == nullptr) return;
-    Raise(top->Loaded(), control->objectName().toStdString(), Event::LeftReleased,
-          MouseArguments(control->mapFrom(top, pos), me.modifiers()));
+    const QPoint local = control->mapFrom(top, pos);
+    MouseButton(top->Loaded(), control->objectName().toStdString(), false, local.x(), local.y(),
+                KeysOf(me.modifiers()));
   }
 
   // Esc and the bound keys; true when the frame consumes the key.
   bool Key(TopLevel* top, const QKeyEvent& ke) {
-    const bool press = ke.type() == QEvent::KeyPress;
-    const int keys = KeysOf(ke.modifiers());
-    LoadedWindow& w = top->Loaded();
-    if (press && ke.key() == Qt::Key_Escape && EscCloses(w.Definition(), keys)) {
-      if (TakesQtInput(top)) Close(w);
-      return true;
-    }
-    const bool editFocused = dynamic_cast<EditWidget*>(top->focusWidget()) != nullptr;
-    const KeyBinding* binding = BindingOf(w.Definition(), CharacterOf(ke.key()), keys, editFocused);
-    if (binding == nullptr) return false;
-    if (!repeats_.Repeating(ke) && TakesQtInput(top)) PressBoundKey(w, *binding, press);
-    return true;
+    const KeyStroke key{.escape = ke.key() == Qt::Key_Escape,
+                        .character = CharacterOf(ke.key()),
+                        .down = ke.type() == QEvent::KeyPress,
+                        .repeat = repeats_.Repeating(ke),
+                        .keys = KeysOf(ke.modifiers()),
+                        .editBoxFocused = dynamic_cast<EditWidget*>(top->focusWidget()) != nullptr};
+    return KeyInput(top->Loaded(), key);
   }
 
   KeyRepeats repeats_;
@@ -144,11 +140,6 @@ class Dispatcher : public QObject {
 }  // namespace
 
 std::unique_ptr<QObject> MakeDispatcher() { return std::make_unique<Dispatcher>(); }
-
-bool TakesQtInput(TopLevel* top) {
-  const QWidget* modal = QApplication::activeModalWidget();
-  return TakesInput(top->Loaded()) && (modal == nullptr || modal == top);
-}
 
 // ---- TopLevel ----
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events.h"
+#include "app/input.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
 #include "app/qt/widgets.h"
@@ -46,9 +46,11 @@ class QtPlatform final : public Platform {
   void Post(std::function<void()> call) override;
   void Quit(int status) override;
   int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
+  void BringBackBox() override;
   void ShowFatalReport(const GbText& text) override;
   std::optional<std::string> ReadResource(std::string_view path) override;
-  void OpenAddress(const std::string& address, shell::Done done) override;
+  void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
+  void OpenWithBrowser(const std::string& address, shell::Done done) override;
 
   // Lets every modal wait look at its condition again: a window has gone.
   void WakeWaits();
@@ -77,10 +79,6 @@ struct PostedCall : QEvent {
 
 // The dispatcher (dispatcher.cpp).
 std::unique_ptr<QObject> MakeDispatcher();
-
-// Whether the program's window `top` takes the user's input now: as
-// TakesInput, and no message box or other modal widget is up over it.
-bool TakesQtInput(TopLevel* top);
 
 // ---- Windows (window.cpp) ----
 
@@ -163,9 +161,8 @@ void BelongToProgram(QWidget* box);
 // time.
 void PlaceInRealFrame(TopLevel* top);
 
-// A press on or the activation of a window that a modal window or a message
-// box blocks brings that window back: restored, raised and active.
-void BringBackModal(TopLevel* blocked);
+// Brings the message box that is up back: restored, raised and active.
+void RaiseModalBox();
 
 // The width a message box needs for its whole title in a caption, with the
 // caption's buttons; FitTitle makes `box` at least that wide.

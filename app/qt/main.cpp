@@ -1,4 +1,4 @@
+// The Linux program's entry: the program's start window on the Qt frame.
 #include "app/frame.h"
-#include "ui/main/main_window.h"
 
-int main(int argc, char** argv) { return frame::Run(argc, argv, ui::MainWindowDefinition()); }
+int main(int argc, char** argv) { return frame::Run(argc, argv, frame::StartWindow()); }

@@ -95,6 +95,8 @@ int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& titl
              : kNoButton;
 }
 
+void QtPlatform::BringBackBox() { RaiseModalBox(); }
+
 void QtPlatform::ShowFatalReport(const GbText& text) {
   if (qApp == nullptr) return;
   // Not task-modal: the windows stay on screen, but no handler runs any more.
@@ -109,8 +111,12 @@ std::optional<std::string> QtPlatform::ReadResource(std::string_view path) {
   return file.readAll().toStdString();
 }
 
-void QtPlatform::OpenAddress(const std::string& address, shell::Done done) {
-  shell::OpenWithCommands(address, shell::CurrentLauncher(), std::move(done));
+void QtPlatform::OpenWithShell(const std::string& address, shell::Show, shell::Done done) {
+  shell::OpenWithCommands(shell::ShellCommands(address), shell::CurrentLauncher(), std::move(done));
+}
+
+void QtPlatform::OpenWithBrowser(const std::string& address, shell::Done done) {
+  shell::OpenWithCommands(shell::BrowserCommands(address), shell::CurrentLauncher(), std::move(done));
 }
 
 }  // namespace frame

@@ -2,7 +2,7 @@
 // whose exit the event loop reports.
 #pragma once
 
-#include "app/posix/browsers.h"
+#include "app/qt/browsers.h"
 
 namespace frame::shell {
 

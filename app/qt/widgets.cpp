@@ -16,19 +16,16 @@
 #include <mutex>
 #include <thread>
 
-#include "app/qt/frame_qt.h"
+#include "app/geometry.h"
 #include "app/jpeg.h"
-#include "app/shell.h"
+#include "app/look.h"
+#include "app/qt/frame_qt.h"
 
 namespace frame {
 
 int KeysOf(Qt::KeyboardModifiers m) {
   return (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
          (m & Qt::AltModifier ? kAlt : 0);
-}
-
-EventArgs MouseArguments(QPoint local, Qt::KeyboardModifiers m) {
-  return MouseArguments(local.x(), local.y(), KeysOf(m));
 }
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -113,8 +110,8 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover) {
 
 Qt::TransformationMode ScalingMode() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr && screen->depth() > 16 ? Qt::SmoothTransformation
-                                                   : Qt::FastTransformation;
+  return screen != nullptr && SmoothPictures(screen->depth()) ? Qt::SmoothTransformation
+                                                              : Qt::FastTransformation;
 }
 
 namespace {
@@ -132,9 +129,9 @@ int Flags(HAlign h, VAlign v) {
 
 void PressableWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  if (LoadedWindow* w = LoadedOf(this); w != nullptr && w->Alive())
-    Raise(*w, objectName().toStdString(), Event::LeftPressed,
-          MouseArguments(e->position().toPoint(), e->modifiers()));
+  const QPoint at = e->position().toPoint();
+  if (LoadedWindow* w = LoadedOf(this))
+    MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
 }
 
 // ---- LabelWidget ----
@@ -266,24 +263,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     if (laid != nullptr) laid->Draw(p, at, flags);
     else p.drawText(at, flags, text_);
   };
-  const QColor colour = ToQColor(def_.colour);
-  switch (def_.effect) {
-    case TextEffect::None:
-      draw(colour, 0, 0);
-      break;
-    case TextEffect::Raised:
-      draw(Qt::white, 1, 1);
-      draw(colour, 0, 0);
-      break;
-    case TextEffect::Sunken:
-      draw(Qt::white, 0, 0);
-      draw(colour, 1, 1);
-      break;
-    case TextEffect::Shadow:
-      draw(Qt::black, 2, 2);
-      draw(colour, 0, 0);
-      break;
-  }
+  for (const TextPass& pass : TextPasses(def_.effect, def_.colour)) draw(ToQColor(pass.colour), pass.dx, pass.dy);
 }
 
 // ---- PictureWidget ----
@@ -303,45 +283,33 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 // ---- HyperlinkWidget ----
 
 HyperlinkWidget::HyperlinkWidget(QWidget* parent, const ControlDef& def)
-    : QWidget(parent), def_(def), caption_(ToQString(def.text)) {
+    : QWidget(parent), state_(def), caption_(def.text) {
   setCursor(Qt::PointingHandCursor);
   setFont(ToQFont(def.font));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_Hover);
 }
 
-QColor HyperlinkWidget::CurrentColour() const {
-  if (hovered_) return ToQColor(def_.overColour);
-  return ToQColor(opened_ ? def_.openedColour : def_.colour);
-}
+QColor HyperlinkWidget::CurrentColour() const { return ToQColor(state_.Colour()); }
 
 void HyperlinkWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Button));
   p.setPen(CurrentColour());
-  const QString text = caption_.isEmpty() ? QString::fromStdString(def_.address) : caption_;
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, ToQString(state_.Shown(caption_)));
 }
 
 void HyperlinkWidget::enterEvent(QEnterEvent*) {
-  hovered_ = true;
-  update();
+  if (state_.SetHovered(true)) update();
 }
 
 void HyperlinkWidget::leaveEvent(QEvent*) {
-  hovered_ = false;
-  update();
+  if (state_.SetHovered(false)) update();
 }
 
 void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || def_.address.empty()) return;
-  const unsigned press = ++presses_;
-  QPointer<HyperlinkWidget> self(this);
-  shell::OpenAddress(def_.address, [self, press](bool succeeded) {
-    if (!self || press != self->presses_) return;  // the window went, or a later press decides
-    self->opened_ = succeeded;
-    self->repaint();
-  });
+  if (e->button() != Qt::LeftButton) return;
+  state_.Press([this] { repaint(); });
 }
 
 // ---- EditWidget ----
@@ -518,9 +486,9 @@ void DecodePicturesAhead(const WindowDef& def, qreal ratio) {
   };
   // Below a menu bar, the client area's height is known once the menu bar
   // is made.
-  add(def.background, def.menu.empty() ? std::optional<QSize>(QSize(FrameMetrics::ClientWidth(def.width),
-                                                                     FrameMetrics::ClientHeight(def.height, 0)))
-                                       : std::nullopt);
+  const Size client = ClientSize({def.width, def.height}, FrameMetrics{});
+  add(def.background,
+      def.menu.empty() ? std::optional<QSize>(QSize(client.width, client.height)) : std::nullopt);
   for (const ControlDef& c : def.controls)
     if (c.kind == ControlKind::PictureBox) add(c.picture, QSize(c.width, c.height));
   if (todo.empty()) return;

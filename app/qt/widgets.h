@@ -16,29 +16,14 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/link.h"
 
 class QMenuBar;
 
 namespace frame {
 
-// Fixed frame metrics the window sizes are worked out from: a definition's
-// width and height are the outer size, so the client area is the outer size
-// less a 3-pixel border on each side, a 23-pixel caption and the menu bar.
-// The window manager's own decoration comes on top of the client area.
-struct FrameMetrics {
-  static constexpr int kBorder = 3;
-  static constexpr int kCaption = 23;
-  static int ClientWidth(int outerWidth) { return outerWidth - 2 * kBorder; }
-  static int ClientHeight(int outerHeight, int menuBarHeight) {
-    return outerHeight - kCaption - 2 * kBorder - menuBarHeight;
-  }
-};
-
 // The key state (KeyState) of Ctrl, Shift and Alt among `modifiers`.
 int KeysOf(Qt::KeyboardModifiers modifiers);
-// Mouse arguments: the pointer from the control's top-left corner and the
-// key state of Ctrl, Shift and Alt.
-EventArgs MouseArguments(QPoint local, Qt::KeyboardModifiers modifiers);
 QColor ToQColor(Rgb c);
 QString ToQString(const GbText& text);
 GbText FromQString(const QString& text);
@@ -167,9 +152,9 @@ class PictureWidget : public PressableWidget {
 class HyperlinkWidget : public QWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
-  void SetCaption(const QString& caption) { caption_ = caption; }
-  bool Opened() const { return opened_; }
-  bool Hovered() const { return hovered_; }
+  void SetCaption(const GbText& caption) { caption_ = caption; }
+  bool Opened() const { return state_.Opened(); }
+  bool Hovered() const { return state_.Hovered(); }
   QColor CurrentColour() const;
 
  protected:
@@ -180,11 +165,8 @@ class HyperlinkWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent*) override {}
 
  private:
-  const ControlDef& def_;
-  QString caption_;
-  bool hovered_ = false;
-  bool opened_ = false;
-  unsigned presses_ = 0;  // tells the latest press's outcome from earlier ones
+  LinkState state_;  // gone with the widget: the outcome of a press then goes nowhere
+  GbText caption_;
 };
 
 // A multi-line edit box. Its content is kept with CR LF line breaks at the

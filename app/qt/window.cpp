@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/geometry.h"
+#include "app/look.h"
 #include "app/qt/frame_qt.h"
 #include "app/qt/x11.h"
 
@@ -38,7 +40,11 @@ class QtWindow final : public NativeWindow {
   }
   void Activate() override { top_->activateWindow(); }
   bool Minimised() const override { return top_->isMinimized(); }
-  void Restore() override { top_->showNormal(); }
+  void Restore() override {
+    top_->showNormal();
+    top_->raise();
+    top_->activateWindow();
+  }
   bool Enabled() const override { return top_->isEnabled(); }
   void SetEnabled(bool enabled) override { top_->setEnabled(enabled); }
   void Hide() override { top_->hide(); }
@@ -59,7 +65,7 @@ Qt::WindowFlags FlagsFor(const WindowDef& def, bool taskbarEntry) {
 // raises selected under its name while its window takes input.
 void AddMenuItems(QMenuBar* bar, QMenu* menu, const std::vector<MenuItemDef>& items, TopLevel* top) {
   for (const MenuItemDef& item : items) {
-    if (item.caption == "-") {
+    if (IsSeparator(item)) {
       if (menu != nullptr) menu->addSeparator();
       else bar->addSeparator();
       continue;
@@ -71,9 +77,8 @@ void AddMenuItems(QMenuBar* bar, QMenu* menu, const std::vector<MenuItemDef>& it
       continue;
     }
     QAction* action = menu != nullptr ? menu->addAction(caption) : bar->addAction(caption);
-    QObject::connect(action, &QAction::triggered, top, [top, name = item.name] {
-      if (top->isEnabled()) Raise(top->Loaded(), name, Event::Selected);
-    });
+    QObject::connect(action, &QAction::triggered, top,
+                     [top, name = item.name] { SelectMenuItem(top->Loaded(), name); });
   }
 }
 
@@ -89,8 +94,10 @@ int AddMenuBar(TopLevel* top, const std::vector<MenuItemDef>& items) {
 // Sizes the window from its outer size by the frame metrics, and places it
 // so that the outer rectangle lies at its start position.
 void SizeAndPlace(TopLevel* top, const WindowDef& def, int menuHeight) {
-  const int cw = FrameMetrics::ClientWidth(def.width);
-  const int ch = FrameMetrics::ClientHeight(def.height, menuHeight);
+  const FrameMetrics frame{.menuBar = menuHeight};
+  const Size clientSize = ClientSize({def.width, def.height}, frame);
+  const int cw = clientSize.width;
+  const int ch = clientSize.height;
   if (QMenuBar* bar = top->MenuBar()) bar->setGeometry(0, 0, cw, menuHeight);
   auto* client = new ClientArea(top, def, QSize(cw, ch));
   client->move(0, menuHeight);
@@ -100,8 +107,7 @@ void SizeAndPlace(TopLevel* top, const WindowDef& def, int menuHeight) {
   const Point outer = StartPosition(def, def.width, def.height, screen.width(), screen.height());
   // setGeometry places the client rectangle itself (move() would place the
   // window manager's decoration there and push the client area inwards).
-  top->setGeometry(outer.x + FrameMetrics::kBorder, outer.y + FrameMetrics::kBorder + FrameMetrics::kCaption,
-                   cw, menuHeight + ch);
+  top->setGeometry(outer.x + frame.border, outer.y + frame.border + frame.caption, cw, menuHeight + ch);
   top->SetInitialPlace(top->geometry().topLeft());
 }
 

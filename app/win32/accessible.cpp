@@ -12,26 +12,11 @@
 #include <string>
 #include <utility>
 
+#include "app/accessibility.h"
 #include "app/win32/frame_win32.h"
 
 namespace frame::win32 {
 namespace {
-
-std::wstring CaptionOf(const Part* part) {
-  if (part == nullptr) return {};
-  switch (part->def.kind) {
-    case ControlKind::TransparentLabel:
-      return Wide(WithoutMnemonic(part->caption));
-    case ControlKind::HyperlinkBox:
-      return part->text;
-    case ControlKind::EditBox:
-    case ControlKind::PictureBox:
-      break;
-  }
-  return {};
-}
-
-bool Checked(const Part& part, const GbText& caption) { return CheckedWith(part.def, caption); }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -160,17 +145,15 @@ class ControlAccessible final : public IAccessible {
   IAccessible* standard_;
 };
 
-const Part* Sibling(const Part& part, const std::string& name) {
-  return part.window != nullptr ? part.window->PartNamed(name) : nullptr;
-}
-
 void Notify(DWORD event, HWND hwnd) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, CHILDID_SELF); }
 
 }  // namespace
 
 std::wstring AccessibleName(const Part& part) {
-  const std::string& namedBy = part.def.accessibility.namedBy;
-  return CaptionOf(namedBy.empty() ? &part : Sibling(part, namedBy));
+  if (part.window == nullptr) return {};
+  const LoadedWindow& loaded = part.window->Loaded();
+  const ControlBase* control = loaded.Find(part.def.name);
+  return control != nullptr ? Wide(frame::AccessibleName(loaded, *control)) : std::wstring();
 }
 
 long AccessibleRoleOf(const Part& part) {
@@ -192,9 +175,9 @@ long AccessibleRoleOf(const Part& part) {
 
 long AccessibleStateOf(const Part& part, long standard) {
   long state = standard & ~(STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSABLE);
-  if (Checked(part, part.caption)) state |= STATE_SYSTEM_CHECKED;
+  if (CheckedWith(part.def, part.caption)) state |= STATE_SYSTEM_CHECKED;
   if (RoleOf(part.def) == AccessibleRole::Link) state |= STATE_SYSTEM_LINKED;
-  if (part.def.kind == ControlKind::HyperlinkBox && part.opened) state |= STATE_SYSTEM_TRAVERSED;
+  if (part.link != nullptr && part.link->Opened()) state |= STATE_SYSTEM_TRAVERSED;
   return state;
 }
 
@@ -215,13 +198,15 @@ LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l) {
 }
 
 void CaptionChanged(Part& part, const GbText& before) {
-  if (part.caption == before || RoleOf(part.def) == AccessibleRole::None) return;
-  if (part.def.accessibility.namedBy.empty()) Notify(EVENT_OBJECT_NAMECHANGE, part.hwnd);
-  if (Checked(part, before) != Checked(part, part.caption)) Notify(EVENT_OBJECT_STATECHANGE, part.hwnd);
-  // The controls this one names.
   if (part.window == nullptr) return;
-  for (const auto& other : part.window->Parts())
-    if (other->def.accessibility.namedBy == part.def.name) Notify(EVENT_OBJECT_NAMECHANGE, other->hwnd);
+  const LoadedWindow& loaded = part.window->Loaded();
+  const ControlBase* control = loaded.Find(part.def.name);
+  if (control == nullptr) return;
+  const CaptionNews news = CaptionChange(loaded, *control, before, part.caption);
+  if (news.name) Notify(EVENT_OBJECT_NAMECHANGE, part.hwnd);
+  if (news.checked) Notify(EVENT_OBJECT_STATECHANGE, part.hwnd);
+  for (const ControlBase* named : news.renamed)
+    if (const Part* other = part.window->PartNamed(named->Definition().name)) Notify(EVENT_OBJECT_NAMECHANGE, other->hwnd);
 }
 
 }  // namespace frame::win32

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/shell.h"
+#include "app/look.h"
 #include "app/win32/frame_win32.h"
 
 namespace frame::win32 {
@@ -57,11 +57,10 @@ LRESULT CALLBACK PartProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
-// Opens the link's address: the shell's "open" with the plain show command,
-// else the registered browser directly; whether either succeeded.
-bool OpenLink(const Part& part) {
-  const std::wstring address = WideFromUtf8(shell::QualifyAddress(part.def.address));
-  return OpenWithShell(address, SW_SHOW) || OpenWithRegisteredBrowser(address);
+// Repaints a control's window now.
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  UpdateWindow(hwnd);
 }
 
 void PaintLink(Part& part, HWND hwnd) {
@@ -77,10 +76,8 @@ void PaintLink(Part& part, HWND hwnd) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ oldFont = SelectObject(dc, part.window->GuiFont());
     SetBkMode(dc, TRANSPARENT);
-    const Rgb colour = part.hovered ? part.def.overColour : part.opened ? part.def.openedColour : part.def.colour;
-    SetTextColor(dc, ToColorRef(colour));
-    // An empty caption would show the address.
-    const std::wstring text = part.text.empty() ? WideFromUtf8(part.def.address) : part.text;
+    SetTextColor(dc, ToColorRef(part.link->Colour()));
+    const std::wstring text = Wide(part.link->Shown(part.caption));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
@@ -108,26 +105,18 @@ LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
     case WM_MOUSEMOVE:
-      if (!part->hovered) {
-        part->hovered = true;
+      if (!part->link->Hovered()) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
         TrackMouseEvent(&track);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
+        if (part->link->SetHovered(true)) Redraw(hwnd);
       }
       return 0;
     case WM_MOUSELEAVE:
-      part->hovered = false;
-      InvalidateRect(hwnd, nullptr, FALSE);
-      UpdateWindow(hwnd);
+      if (part->link->SetHovered(false)) Redraw(hwnd);
       return 0;
     case WM_LBUTTONDOWN:
       // On the press, not the release; a double click's second press opens nothing.
-      if (!part->def.address.empty()) {
-        part->opened = OpenLink(*part);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
-      }
+      part->link->Press([hwnd] { Redraw(hwnd); });
       return 0;
     case WM_GETOBJECT:
       if (const LRESULT r = AccessibleObject(*part, w, l); r != 0) return r;
@@ -332,6 +321,7 @@ bool CreatePartWindow(Part& part, HWND parent, HWND above) {
       windowClass = kLinkClass;
       part.caption = c.text;
       part.text = Wide(c.text);
+      part.link = std::make_unique<LinkState>(c);
       break;
     case ControlKind::EditBox:
       // Multi-line, wrapping at the right edge (no horizontal scrolling),
@@ -369,7 +359,7 @@ std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const st
     case ControlKind::HyperlinkBox:
       return std::make_unique<LinkControl>(windowName, part);
   }
-  FatalError(Gb("窗口 " + windowName + " 的控件 " + part->def.name + " 的种类未知"), 0);
+  UnknownControlKind(windowName, part->def);
 }
 
 // ---- Drawing ----
@@ -392,30 +382,12 @@ void DrawPart(HDC dc, Part& part) {
   flags |= c.hAlign == HAlign::Left ? DT_LEFT : c.hAlign == HAlign::Centre ? DT_CENTER : DT_RIGHT;
   flags |= c.vAlign == VAlign::Top ? DT_TOP : c.vAlign == VAlign::Centre ? DT_VCENTER : DT_BOTTOM;
   const UINT dpi = part.window->Dpi();
-  auto draw = [&](COLORREF colour, int dx, int dy) {
-    SetTextColor(dc, colour);
+  for (const TextPass& pass : TextPasses(c.effect, c.colour)) {
+    SetTextColor(dc, ToColorRef(pass.colour));
     RECT at = r;
-    OffsetRect(&at, Scaled(dx, dpi), Scaled(dy, dpi));
+    OffsetRect(&at, Scaled(pass.dx, dpi), Scaled(pass.dy, dpi));
     // "&" marks a mnemonic, as in a standard label.
     DrawTextW(dc, part.text.c_str(), static_cast<int>(part.text.size()), &at, flags);
-  };
-  const COLORREF colour = ToColorRef(c.colour);
-  switch (c.effect) {
-    case TextEffect::None:
-      draw(colour, 0, 0);
-      break;
-    case TextEffect::Raised:
-      draw(RGB(255, 255, 255), 1, 1);
-      draw(colour, 0, 0);
-      break;
-    case TextEffect::Sunken:
-      draw(RGB(255, 255, 255), 0, 0);
-      draw(colour, 1, 1);
-      break;
-    case TextEffect::Shadow:
-      draw(RGB(0, 0, 0), 2, 2);
-      draw(colour, 0, 0);
-      break;
   }
   RestoreDC(dc, saved);
 }

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events.h"
+#include "app/input.h"
+#include "app/link.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
 #include "app/win32/graphics.h"
@@ -38,9 +39,11 @@ class Win32Platform final : public Platform {
   void Post(std::function<void()> call) override;
   void Quit(int status) override;
   int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
+  void BringBackBox() override;
   void ShowFatalReport(const GbText& text) override;
   std::optional<std::string> ReadResource(std::string_view path) override;
-  void OpenAddress(const std::string& address, shell::Done done) override;
+  void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
+  void OpenWithBrowser(const std::string& address, shell::Done done) override;
 
   // Owns the windows that keep out of the taskbar; never shown.
   HWND HiddenOwner() const { return owner_; }
@@ -126,8 +129,7 @@ struct Part : std::enable_shared_from_this<Part> {
   std::optional<int> points;  // set by a handler; else the stored height
   HFONT font = nullptr;
   // A hyperlink box.
-  bool hovered = false;
-  bool opened = false;
+  std::unique_ptr<LinkState> link;
   // A picture box.
   StretchedPicture picture;
 
@@ -164,8 +166,6 @@ class Win32Window final : public NativeWindow {
 
   // Makes the native window and its controls, hidden; false when it could not.
   bool Create(HWND owner);
-  // The window's own input: whether it takes it now.
-  bool TakesInput() const;
   // The menu item with that command, or null.
   const std::string* MenuItem(UINT command) const;
   // Draws what lies in `area` of the client area (client coordinates):

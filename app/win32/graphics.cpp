@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/look.h"
 #include "app/win32/frame_win32.h"
 #include "app/win32/resources.h"
 
@@ -117,7 +118,7 @@ int StretchMode() {
   HDC screen = GetDC(nullptr);
   const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
   ReleaseDC(nullptr, screen);
-  return bits > 16 ? HALFTONE : COLORONCOLOR;
+  return SmoothPictures(bits) ? HALFTONE : COLORONCOLOR;
 }
 
 StretchedPicture::~StretchedPicture() { Reset(); }

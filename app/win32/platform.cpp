@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/win32/frame_win32.h"
@@ -64,13 +65,13 @@ char CharacterOf(WPARAM key) {
   return 0;
 }
 
-// A press or release of the left button on a control of the frame: raised
-// on it before the control gets the message. Double clicks raise nothing.
+// A press or release of the left button on a control of the frame, for
+// the frame to raise before the control gets the message. Double clicks
+// raise nothing.
 void Mouse(const MSG& m) {
   Part* part = PartOf(m.hwnd);
   if (part == nullptr || part->window == nullptr) return;
   Win32Window& window = *part->window;
-  if (!window.TakesInput()) return;
   const UINT dpi = window.Dpi();
   // In the definition's pixels, like the controls' places and sizes: the
   // one whose device pixels the pointer is on.
@@ -78,11 +79,10 @@ void Mouse(const MSG& m) {
     const int scaled = device * 96;
     return scaled >= 0 ? scaled / static_cast<int>(dpi) : -((-scaled + static_cast<int>(dpi) - 1) / static_cast<int>(dpi));
   };
-  const int x = logical(GET_X_LPARAM(m.lParam)), y = logical(GET_Y_LPARAM(m.lParam));
   const int keys = ((m.wParam & MK_CONTROL) ? kCtrl : 0) | ((m.wParam & MK_SHIFT) ? kShift : 0) |
                    (GetKeyState(VK_MENU) < 0 ? kAlt : 0);
-  Raise(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN ? Event::LeftPressed : Event::LeftReleased,
-        MouseArguments(x, y, keys));
+  MouseButton(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN, logical(GET_X_LPARAM(m.lParam)),
+              logical(GET_Y_LPARAM(m.lParam)), keys);
 }
 
 // Esc, Tab and the bound keys; true when the frame consumes the message.
@@ -91,15 +91,9 @@ bool Key(const MSG& m) {
   if (window == nullptr) return false;
   const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
   const int keys = KeysNow();
-  const WindowDef& def = window->Definition();
-  // Esc closes the window: no control claims it (an edit box claims only Enter).
-  if (down && m.wParam == VK_ESCAPE && EscCloses(def, keys)) {
-    if (window->TakesInput()) Close(window->Loaded());
-    return true;
-  }
-  // Tab moves the focus among the controls that take part.
+  // Tab moves the focus among the controls that take part, as in a dialog.
   if (m.wParam == VK_TAB && (keys & ~kShift) == 0) {
-    if (down && window->TakesInput()) {
+    if (down && TakesInput(window->Loaded())) {
       HWND focus = GetFocus();
       HWND next = GetNextDlgTabItem(window->Handle(), focus != nullptr && IsChild(window->Handle(), focus) ? focus : nullptr,
                                     (keys & kShift) != 0);
@@ -107,12 +101,15 @@ bool Key(const MSG& m) {
     }
     return true;
   }
-  const KeyBinding* binding = BindingOf(def, CharacterOf(m.wParam), keys, IsEditBox(GetFocus()));
-  if (binding == nullptr) return false;
   // An auto-repeat's key-down has bit 30 set (the key was already down).
-  const bool repeat = down && (m.lParam & (LPARAM{1} << 30)) != 0;
-  if (!repeat && window->TakesInput()) PressBoundKey(window->Loaded(), *binding, down);
-  return true;
+  // No control claims Esc: an edit box claims only Enter.
+  const KeyStroke key{.escape = m.wParam == VK_ESCAPE,
+                      .character = CharacterOf(m.wParam),
+                      .down = down,
+                      .repeat = down && (m.lParam & (LPARAM{1} << 30)) != 0,
+                      .keys = keys,
+                      .editBoxFocused = IsEditBox(GetFocus())};
+  return KeyInput(window->Loaded(), key);
 }
 
 bool Examine(const MSG& m) {
@@ -231,6 +228,27 @@ int Win32Platform::ShowMessageBox(const GbText& text, int style, const GbText& t
   return answer != 0 ? kOkButton : kNoButton;
 }
 
+void Win32Platform::BringBackBox() {
+  // The box is the thread's visible dialog window that is enabled.
+  HWND box = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        wchar_t name[16];
+        if (GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770" && IsWindowVisible(hwnd) &&
+            IsWindowEnabled(hwnd)) {
+          *reinterpret_cast<HWND*>(out) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  if (IsIconic(box)) ShowWindow(box, SW_RESTORE);
+  SetForegroundWindow(box);
+  SetActiveWindow(box);
+}
+
 void Win32Platform::ShowFatalReport(const GbText& text) {
   // Not task-modal: the windows stay on screen, but no handler runs any more.
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(Gb("错误")).c_str(), MB_OK | MB_ICONERROR);
@@ -238,8 +256,13 @@ void Win32Platform::ShowFatalReport(const GbText& text) {
 
 std::optional<std::string> Win32Platform::ReadResource(std::string_view path) { return BuiltInResource(path); }
 
-void Win32Platform::OpenAddress(const std::string& address, shell::Done done) {
-  const bool opened = OpenWithShell(WideFromUtf8(address), SW_SHOWNORMAL);
+void Win32Platform::OpenWithShell(const std::string& address, shell::Show show, shell::Done done) {
+  const bool opened = win32::OpenWithShell(WideFromUtf8(address), show == shell::Show::Normal ? SW_SHOWNORMAL : SW_SHOW);
+  if (done) done(opened);
+}
+
+void Win32Platform::OpenWithBrowser(const std::string& address, shell::Done done) {
+  const bool opened = OpenWithRegisteredBrowser(WideFromUtf8(address));
   if (done) done(opened);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/geometry.h"
+#include "app/look.h"
 #include "app/win32/frame_win32.h"
 #include "app/win32/resource_ids.h"
 
@@ -34,7 +36,7 @@ DWORD StyleOf(const WindowDef& def) {
 
 // Adds `item` to `menu`; each leaf item gets the next command number.
 void AddMenuItem(HMENU menu, const MenuItemDef& item, std::vector<std::string>& commands) {
-  if (item.caption == "-") {
+  if (IsSeparator(item)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     return;
   }
@@ -47,40 +49,6 @@ void AddMenuItem(HMENU menu, const MenuItemDef& item, std::vector<std::string>& 
   }
   commands.push_back(item.name);
   AppendMenuW(menu, MF_STRING, commands.size(), caption.c_str());
-}
-
-// The window of the thread a task-modal message box is up in, or null.
-HWND MessageBoxUp() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM out) -> BOOL {
-        wchar_t name[16];
-        if (GetClassNameW(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770" && IsWindowVisible(hwnd) &&
-            IsWindowEnabled(hwnd)) {
-          *reinterpret_cast<HWND*>(out) = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-// A press on, or the activation of, a window that a modal window or a
-// message box blocks brings that window back: restored and active.
-void BringBackModal() {
-  HWND back = MessageBoxUp();
-  if (back == nullptr) {
-    const auto& live = LiveWindows();
-    for (auto it = live.rbegin(); it != live.rend() && back == nullptr; ++it)
-      if ((*it)->Modal() && (*it)->Alive())
-        if (Win32Window* w = WindowOf(**it); w != nullptr && IsWindowEnabled(w->Handle())) back = w->Handle();
-  }
-  if (back == nullptr) return;
-  if (IsIconic(back)) ShowWindow(back, SW_RESTORE);
-  SetForegroundWindow(back);
-  SetActiveWindow(back);
 }
 
 // Paints `area` of `target` (a device context whose origin lies at
@@ -221,8 +189,6 @@ const std::string* Win32Window::MenuItem(UINT command) const {
   return command >= 1 && command <= menuItems_.size() ? &menuItems_[command - 1] : nullptr;
 }
 
-bool Win32Window::TakesInput() const { return frame::TakesInput(loaded_) && IsWindowEnabled(hwnd_); }
-
 void Win32Window::Show() {
   ShowWindow(hwnd_, SW_SHOW);
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -321,8 +287,7 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_COMMAND:
       if (l == 0 && HIWORD(w) == 0) {
-        if (const std::string* item = MenuItem(LOWORD(w)); item != nullptr && TakesInput())
-          Raise(loaded_, *item, Event::Selected);
+        if (const std::string* item = MenuItem(LOWORD(w))) SelectMenuItem(loaded_, *item);
         return 0;
       }
       break;
@@ -353,7 +318,7 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       if (LOWORD(w) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd, focus)) lastFocus_ = focus;
       } else if (!IsWindowEnabled(hwnd)) {
-        BringBackModal();
+        BringBackModal(loaded_);
         return 0;
       }
       break;
@@ -362,7 +327,7 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(l) == static_cast<WORD>(HTERROR) && HIWORD(l) == WM_LBUTTONDOWN) {
-        BringBackModal();
+        BringBackModal(loaded_);
         return TRUE;
       }
       break;

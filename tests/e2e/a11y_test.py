@@ -9,9 +9,7 @@ when it is imported and keeps it. DORVESSA_A11Y_TREE=1 prints the tree
 after each roll.
 """
 
-import importlib.util
 import os
-import shutil
 import sys
 import time
 import unittest
@@ -21,8 +19,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import xsession as xs  # noqa: E402
 from e2e_test import MARKERS, ROLL, USAGE, MainWindowDriver, centre  # noqa: E402
-
-SKIP = 77
 
 pyatspi = None  # imported once the session bus is up
 
@@ -59,13 +55,7 @@ START_CONTROLS = sorted(
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "dbus-daemon")
-               if shutil.which(t) is None]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append("pyatspi (python3-pyatspi)")
-    if missing:
-        print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        sys.exit(SKIP)
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon", "module:pyatspi")
 
 
 def pump():

@@ -6,7 +6,6 @@ Set DORVESSA_E2E_KEEP=1 to keep each session's files (stderr, server log).
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import unittest
@@ -14,12 +13,10 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import Image, ImageChops, ImageStat  # noqa: E402
-
 import xsession as xs  # noqa: E402
 from xsession import BLACK, MAGENTA, PINK, RED, is_dark  # noqa: E402
 
-SKIP = 77  # CTest's "not run" code, when the X tools are missing
+from PIL import Image, ImageChops, ImageStat  # noqa: E402
 
 # Rectangles of the main window's controls, client coordinates.
 ROLL = (128, 120, 96, 40)
@@ -248,11 +245,7 @@ def check_start_look(t, view):
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon")
-               if shutil.which(t) is None]
-    if missing:
-        print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        sys.exit(SKIP)
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "xrdb", "dbus-daemon")
 
 
 class StartTest(unittest.TestCase):

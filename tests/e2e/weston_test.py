@@ -27,7 +27,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import xsession as xs  # noqa: E402
 
-SKIP = 77
 MAIN_TITLE = xs.MAIN_TITLE
 
 # The main window's event, and the title of the window or box it opens.
@@ -161,10 +160,7 @@ class WestonPlacementTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = [t for t in ("weston", "weston-debug", "dbus-daemon") if shutil.which(t) is None]
-    if missing:
-        print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        sys.exit(SKIP)
+    xs.require("weston", "weston-debug", "dbus-daemon")
     if not os.environ.get("DORVESSA_PROBE"):
         sys.exit("set DORVESSA_PROBE to the built wayland_probe program")
     unittest.main(verbosity=2)

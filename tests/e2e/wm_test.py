@@ -9,12 +9,9 @@ window manager logs).
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
-
-from PIL import ImageChops
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_test as e2e  # noqa: E402
 import xsession as xs  # noqa: E402
 
-SKIP = 77
+from PIL import ImageChops  # noqa: E402
 
 # _MOTIF_WM_HINTS: the flags saying which fields are set, and the bits of
 # the functions and the decorations (buttons) a window asks for that the
@@ -252,11 +249,7 @@ def start(s):
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon", "openbox")
-               if shutil.which(t) is None]
-    if missing:
-        print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        sys.exit(SKIP)
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "dbus-daemon", "openbox")
 
 
 class WmCloseTest(unittest.TestCase):

@@ -28,10 +28,15 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
-from PIL import Image, ImageChops, ImageStat
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from required_tools import require  # noqa: E402
+
+require("module:PIL")
+from PIL import Image, ImageChops, ImageStat  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 # Seconds any one wait or external command may take before the test counts

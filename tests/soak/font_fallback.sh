@@ -15,7 +15,8 @@ probe=$1
 line='install the package fonts-wqy-microhei'
 declared=${FONTCONFIG_FILE:?the test fonts set-up}
 dejavu=/usr/share/fonts/truetype/dejavu
-[ -d "$dejavu" ] || { echo "SKIP: $dejavu missing (fonts-dejavu-core)"; exit 77; }
+[ -d "$dejavu" ] ||
+  { echo "FAIL: $dejavu is missing: package fonts-dejavu-core, group test of scripts/packages.txt"; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "run_tests.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   testutil::FakePlatform platform;
-  return RUN_ALL_TESTS();
+  return testutil::RunAllTests();
 }

@@ -1,7 +1,8 @@
 // A platform without a toolkit, for the tests of the toolkit-free code: it
 // keeps one log of what the frame asks of it (windows made, shown, enabled,
-// hidden, destroyed; waits; the quit request), runs the posted calls when a
-// loop takes its messages, records message boxes and describes the
+// hidden, restored, destroyed; waits; the quit request; a box brought back),
+// runs the posted calls when a loop takes its messages, records message
+// boxes, fatal-error reports and the addresses opened, and describes the
 // fatal-error report on stderr for death tests.
 #pragma once
 
@@ -142,9 +143,12 @@ class FakePlatform final : public frame::Platform {
 
   int ShowMessageBox(const frame::GbText& text, int style, const frame::GbText& title) override {
     boxes.push_back({frame::Utf8(text), frame::Utf8(title), style});
+    if (whileBoxUp) whileBoxUp();
     return answer;
   }
+  void BringBackBox() override { Note("bring back the box"); }
   void ShowFatalReport(const frame::GbText& text) override {
+    reports.push_back(frame::Utf8(text));
     std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
     std::fflush(stderr);
     if (whileReportUp) whileReportUp();
@@ -157,9 +161,15 @@ class FakePlatform final : public frame::Platform {
     if (it == resources.end()) return std::nullopt;
     return it->second;
   }
-  void OpenAddress(const std::string& address, frame::shell::Done done) override {
+  void OpenWithShell(const std::string& address, frame::shell::Show show, frame::shell::Done done) override {
     opened.push_back(address);
-    if (done) done(true);
+    shows.push_back(show);
+    if (shellAnswersLater) unanswered.push_back(std::move(done));
+    else if (done) done(shellOpens);
+  }
+  void OpenWithBrowser(const std::string& address, frame::shell::Done done) override {
+    browsed.push_back(address);
+    if (done) done(browserOpens);
   }
 
   // Notes one line in the log; handlers of test windows note there too.
@@ -178,12 +188,24 @@ class FakePlatform final : public frame::Platform {
   std::deque<std::function<void()>> whileWaiting;
   std::function<void(frame::LoadedWindow&)> whileMaking;
   std::function<void()> whileReportUp;
+  std::function<void()> whileBoxUp;
   std::set<std::string> refuse;  // definitions whose windows cannot be made
   std::map<std::string, Window*> windows;  // the last made for each definition (may be gone)
   std::vector<RecordedBox> boxes;
+  std::vector<std::string> reports;  // the fatal-error reports' texts (UTF-8)
   int answer = frame::kOkButton;
   std::map<std::string, std::string> resources;
+  // The addresses handed to the shell (with their window commands) and to
+  // the registered browser, and whether each way succeeds.
   std::vector<std::string> opened;
+  std::vector<frame::shell::Show> shows;
+  std::vector<std::string> browsed;
+  bool shellOpens = true;
+  bool browserOpens = true;
+  // With shellAnswersLater the shell's answers wait in `unanswered`, in
+  // the order asked, for the test to give.
+  bool shellAnswersLater = false;
+  std::vector<frame::shell::Done> unanswered;
 
  private:
   void TakeOne() {

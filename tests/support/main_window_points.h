@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/geometry.h"
 #include "app/loaded_window.h"
 #include "dice/dice.h"
 #include "ui/main/main_window.h"

@@ -6,6 +6,7 @@
 
 #include "app/qt/frame_qt.h"
 #include "fixtures.h"
+#include "run_tests.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   testutil::FakeLauncher::Get().Install();
-  const int status = RUN_ALL_TESTS();
+  const int status = testutil::RunAllTests();
   frame::ShutDown();
   return status;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/geometry.h"
 #include "app/qt/frame_qt.h"
 #include "engine_support.h"
 

@@ -7,11 +7,16 @@ Usage: ico_test.py ICO PNG...
 """
 
 import io
+import os
 import struct
 import sys
 import unittest
 
-from PIL import Image
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from required_tools import require  # noqa: E402
+
+require("module:PIL")
+from PIL import Image  # noqa: E402
 
 ICO, PNGS = sys.argv[1], sys.argv[2:]
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/win32/frame_win32.h"
+// After windows.h has come and its FindWindow gone (frame_win32.h).
+#include "app/geometry.h"
 #include "dice/dice.h"
 #include "engine_support.h"
 #include "test_windows.h"

@@ -474,7 +474,7 @@ TEST_P(FeedbackLink, OpensOnThePressAndShowsItsStateInColour) {
     EXPECT_TRUE(testutil::PaintedIn(link, colours, kOver)) << "still over it";
     // The pointer leaves (the system tells the link a little later).
     testutil::MoveTo(*info, 100, 100);
-    EXPECT_TRUE(testutil::TakeMessagesUntil([&] { return !frame::win32::PartOf(link)->hovered; }));
+    EXPECT_TRUE(testutil::TakeMessagesUntil([&] { return !frame::win32::PartOf(link)->link->Hovered(); }));
     EXPECT_TRUE(testutil::PaintedIn(link, colours, c.opened ? kOpenedRed : kBlue));
     PostMessageW(Hwnd(*info), WM_CLOSE, 0, 0);
   });

@@ -83,21 +83,10 @@ inline std::string ClassName(HWND hwnd) {
 // Takes every message waiting, as the frame's loops do.
 inline void TakeMessages() { frame::win32::TakeMessages(); }
 
-// Takes messages for `ms` milliseconds (input that the system hands on a
-// little later, such as what SendInput sends).
-inline void TakeMessagesFor(DWORD ms) {
-  const ULONGLONG until = GetTickCount64() + ms;
-  for (;;) {
-    TakeMessages();
-    const ULONGLONG now = GetTickCount64();
-    if (now >= until) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
-  }
-}
-
-// Takes messages until `done` holds or `ms` milliseconds have passed;
-// whether it holds.
-inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 2000) {
+// Takes messages until `done` holds; whether it does. `ms` is a ceiling
+// against a hang, generous for a loaded machine, not a pace: the wait ends
+// as soon as `done` holds.
+inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 30000) {
   const ULONGLONG until = GetTickCount64() + ms;
   for (;;) {
     TakeMessages();
@@ -112,13 +101,24 @@ inline bool TakeMessagesUntil(const std::function<bool()>& done, DWORD ms = 2000
 // took the focus or that the pointer came into it, and then gives the
 // thread the X server's key state again: every key the X server has up is
 // let go, the keys held with SendInput too. This waits until whatever the
-// X server has to say so far is in and handled. Wine asks the X server
-// where the pointer is once the pointer has been still for 100 ms: that
-// round trip brings every event the server sent before it. The first
-// taking of messages has Wine handle those events, the second takes the
-// input they bring.
+// X server has to say so far is in and handled. GetCursorPos asks the X
+// server where the pointer is, a round trip that brings every event the
+// server sent before it, once Wine's clock shows no input (which is what
+// moves the pointer) for over 100 ms; before that Wine answers from what
+// it knows. So this takes messages until the system's last input is that
+// old (at once when it is already), asks, and takes messages twice: the
+// first time has Wine handle the events, the second takes the input they
+// bring.
 inline void CatchUpWithX() {
-  Sleep(120);
+  constexpr DWORD kStill = 100;  // Wine's rule, in ms
+  for (;;) {
+    TakeMessages();
+    LASTINPUTINFO last{sizeof last, 0};
+    GetLastInputInfo(&last);
+    const DWORD still = GetTickCount() - last.dwTime;
+    if (still > kStill) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kStill + 1 - still, QS_ALLINPUT);
+  }
   POINT pointer;
   GetCursorPos(&pointer);
   TakeMessages();
@@ -144,8 +144,11 @@ inline void SendMouse(POINT at, std::initializer_list<DWORD> actions) {
   };
   add(MOUSEEVENTF_MOVE);
   for (DWORD a : actions) add(a);
+  // The input is in the queue of the window's thread when SendInput
+  // returns: taking the messages hands it on (or drops it, for a disabled
+  // window), and runs what it leads to.
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  TakeMessagesFor(60);
+  TakeMessages();
 }
 
 // The screen point of a point of `w`'s client area given in the

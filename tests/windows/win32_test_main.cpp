@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/win32/frame_win32.h"
+#include "run_tests.h"
 #include "win32_support.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   frame::win32::StartUp();
   testutil::FakeShell::Get().Install();
-  const int status = RUN_ALL_TESTS();
+  const int status = testutil::RunAllTests();
   frame::win32::ShutDown();
   return status;
 }

@@ -34,8 +34,6 @@ from e2e_test import BLOG, BLOG_ADDRESS, FEEDBACK_ADDRESS, FEEDBACK_LINK, FORUM,
 from e2e_test import MARKERS, RESULTS, ROLL, centre  # noqa: E402
 from xsession import RED  # noqa: E402
 
-SKIP = 77
-
 # Wine's frame of a captioned window at 100 %: a 3 px border all round and a
 # caption of 18 px with a 1 px line under it. Everything doubles at 200 %.
 BORDER, CAPTION = 3, 19
@@ -228,10 +226,7 @@ def shows_result(view, two_dice):
 
 
 def require_tools():
-    missing = [t for t in ("Xvfb", "xdotool", "import", "wine") if shutil.which(t) is None]
-    if missing:
-        print(f"skipped: missing {', '.join(missing)} (scripts/setup.sh installs them)")
-        sys.exit(SKIP)
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "wine", "wineserver")
     for var in ("DORVESSA_EXE", "DORVESSA_STUB_OPENER"):
         if not os.environ.get(var):
             sys.exit(f"set {var}")

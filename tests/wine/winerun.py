@@ -50,6 +50,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from required_tools import require  # noqa: E402
+
 # Wine's own UI and the desktop: no .NET or Gecko installers, and no menu
 # entries or icons written for the host's desktop.
 DLL_OVERRIDES = "mscoree,mshtml,winemenubuilder.exe="
@@ -226,6 +229,7 @@ def sweep_stale_runs(runs):
 
 def make_template(directory):
     """Makes the template prefix `directory` unless an up-to-date one is there."""
+    require("wine", "wineboot", "wineserver")
     directory = os.path.abspath(directory)
     parent = os.path.dirname(directory)
     os.makedirs(parent, exist_ok=True)
@@ -393,6 +397,8 @@ class Prefix:
         self.timings = {}
 
     def __enter__(self):
+        require("wine", "wineserver", *(("Xvfb", "xdotool") if self.x else ()),
+                *(("openbox", "xprop") if self.wm else ()))
         runs = os.path.join(os.path.dirname(self.template), "runs")
         os.makedirs(runs, exist_ok=True)
         self.folder = tempfile.mkdtemp(prefix=self.name + "-", dir=runs)

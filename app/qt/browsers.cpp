@@ -1,4 +1,4 @@
-#include "app/posix/browsers.h"
+#include "app/qt/browsers.h"
 
 #include <cstdlib>
 #include <memory>
@@ -11,7 +11,7 @@ namespace {
 // One open in progress: the commands still to try, how to start them and
 // whom to tell.
 struct Attempt {
-  std::vector<std::vector<std::string>> commands;
+  Commands commands;
   Launcher launch;
   Done done;
 };
@@ -31,8 +31,10 @@ void TryFrom(const std::shared_ptr<Attempt>& attempt, std::size_t next) {
 
 }  // namespace
 
-std::vector<std::vector<std::string>> OpenCommands(const std::string& url) {
-  std::vector<std::vector<std::string>> commands = {{"xdg-open", url}, {"x-www-browser", url}};
+Commands ShellCommands(const std::string& url) { return {{"xdg-open", url}}; }
+
+Commands BrowserCommands(const std::string& url) {
+  Commands commands = {{"x-www-browser", url}};
   const char* env = std::getenv("BROWSER");
   if (env == nullptr) return commands;
   std::stringstream entries(env);
@@ -55,9 +57,9 @@ std::vector<std::vector<std::string>> OpenCommands(const std::string& url) {
   return commands;
 }
 
-void OpenWithCommands(const std::string& url, Launcher launch, Done done) {
+void OpenWithCommands(Commands commands, Launcher launch, Done done) {
   auto attempt = std::make_shared<Attempt>();
-  attempt->commands = OpenCommands(url);
+  attempt->commands = std::move(commands);
   attempt->launch = std::move(launch);
   attempt->done = std::move(done);
   TryFrom(attempt, 0);

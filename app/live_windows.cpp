@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/events.h"
+#include "app/input.h"
+#include "app/internal.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
 
@@ -19,6 +20,14 @@ std::vector<std::shared_ptr<LoadedWindow>>& Live() {
 
 bool mainLoopStarted = false;
 
+// The windows whose modal waits are running, innermost last.
+std::vector<LoadedWindow*>& ModalWaits() {
+  static std::vector<LoadedWindow*> waits;
+  return waits;
+}
+
+using internal::WindowLife;
+
 Platform& ThePlatform() {
   Platform* p = CurrentPlatform();
   if (p == nullptr) FatalError(Gb("没有可以显示窗口的界面"), 0);
@@ -29,7 +38,7 @@ Platform& ThePlatform() {
 // last window to go brings the quit request once the main loop runs.
 void DestroyNow(const std::shared_ptr<LoadedWindow>& w) {
   if (!w->Alive()) return;
-  w->Destroy();
+  WindowLife::Destroy(*w);
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), w), live.end());
   if (live.empty() && mainLoopStarted)
@@ -47,6 +56,8 @@ void PostDestroy(const std::shared_ptr<LoadedWindow>& w, bool fromClose) {
 }
 
 }  // namespace
+
+LoadedWindow* internal::ModalWindow() { return ModalWaits().empty() ? nullptr : ModalWaits().back(); }
 
 const std::vector<std::shared_ptr<LoadedWindow>>& LiveWindows() { return Live(); }
 
@@ -83,21 +94,25 @@ bool LoadWindow(const WindowDef& def, Window* owner, bool modal) {
 
   auto w = std::make_shared<LoadedWindow>(def);
   {
-    const HeldEvents held;
+    const internal::HeldEvents held;
     const WindowRole role{.taskbarEntry = !modal && def.showInTaskbar,
                           .modal = modal,
                           .belongsTo = ownerWindow.get()};
-    if (!w->Build(ThePlatform(), role)) return false;
+    if (!WindowLife::Build(*w, ThePlatform(), role)) return false;
   }
   Live().push_back(w);
-  Raise(*w, "", Event::Created);
+  internal::Raise(*w, "", Event::Created);
   if (!w->Alive()) return true;
   w->Native()->Show();
 
   if (modal) {
-    w->DisableOthers(Live());
+    WindowLife::DisableOthers(*w, Live());
     // The wait ends when this window has been destroyed; a modal window
     // opened from inside it runs its own wait within this one.
+    ModalWaits().push_back(w.get());
+    struct EndWait {
+      ~EndWait() { ModalWaits().pop_back(); }
+    } endWait;
     ThePlatform().RunUntil([w] { return !w->Alive(); });
   }
   return true;
@@ -106,14 +121,14 @@ bool LoadWindow(const WindowDef& def, Window* owner, bool modal) {
 void RequestDestroy(Window& window) {
   const auto w = LiveWindow(&window);
   if (w == nullptr) return;
-  w->SetDestroyPending(true);
+  WindowLife::SetDestroyPending(*w, true);
   PostDestroy(w, false);
 }
 
 void Close(LoadedWindow& window) {
   const auto w = LiveWindow(&window);
-  if (w == nullptr || Dead() || !w->Native()->Enabled()) return;
-  if (w->Modal()) w->ReEnable();
+  if (w == nullptr || !TakesInput(*w)) return;
+  if (w->Modal()) WindowLife::ReEnable(*w);
   w->Native()->Hide();
   PostDestroy(w, true);
 }

@@ -1,0 +1,39 @@
+#include "app/link.h"
+
+#include <utility>
+
+#include "app/shell.h"
+
+namespace frame {
+
+Rgb LinkState::Colour() const {
+  if (hovered_) return def_.overColour;
+  return opened_ ? def_.openedColour : def_.colour;
+}
+
+GbText LinkState::Shown(const GbText& caption) const { return caption.empty() ? GbText(def_.address) : caption; }
+
+bool LinkState::SetHovered(bool hovered) {
+  if (hovered == hovered_) return false;
+  const Rgb before = Colour();
+  hovered_ = hovered;
+  return !(Colour() == before);
+}
+
+void LinkState::Press(std::function<void()> changed) {
+  if (def_.address.empty()) return;
+  const unsigned press = ++presses_;
+  std::weak_ptr<LinkState*> alive = self_;
+  shell::OpenAddress(
+      def_.address,
+      [alive, press, changed = std::move(changed)](bool succeeded) {
+        const std::shared_ptr<LinkState*> self = alive.lock();
+        // The window went, or a later press decides.
+        if (self == nullptr || press != (*self)->presses_) return;
+        (*self)->opened_ = succeeded;
+        if (changed) changed();
+      },
+      shell::Way::ShellThenBrowser);
+}
+
+}  // namespace frame

@@ -1,0 +1,24 @@
+#include "app/look.h"
+
+namespace frame {
+
+std::vector<TextPass> TextPasses(TextEffect effect, Rgb colour) {
+  constexpr Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0};
+  switch (effect) {
+    case TextEffect::None:
+      break;
+    case TextEffect::Raised:
+      return {{kWhite, 1, 1}, {colour, 0, 0}};
+    case TextEffect::Sunken:
+      return {{kWhite, 0, 0}, {colour, 1, 1}};
+    case TextEffect::Shadow:
+      return {{kBlack, 2, 2}, {colour, 0, 0}};
+  }
+  return {{colour, 0, 0}};
+}
+
+bool IsSeparator(const MenuItemDef& item) { return item.caption == "-"; }
+
+bool SmoothPictures(int bitsPerPixel) { return bitsPerPixel > 16; }
+
+}  // namespace frame
