@@ -1,4 +1,4 @@
-#include "app/win32/graphics.h"
+#include "app/win32/pictures.h"
 
 #include <wincodec.h>
 
