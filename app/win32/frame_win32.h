@@ -18,6 +18,7 @@
 #include "app/link.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
+#include "app/win32/fonts.h"
 #include "app/win32/pictures.h"
 
 namespace frame::win32 {
