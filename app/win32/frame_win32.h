@@ -20,6 +20,7 @@
 #include "app/platform.h"
 #include "app/win32/fonts.h"
 #include "app/win32/pictures.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 
@@ -95,14 +96,6 @@ bool OpenWithShell(const std::wstring& address, int show);
 using BrowserOpen = std::function<bool(const std::wstring& address)>;
 void SetBrowserOpen(BrowserOpen open);
 bool OpenWithRegisteredBrowser(const std::wstring& address);
-
-// ---- Text ----
-
-// A code-page-936 text as UTF-16 and back, with the system's tables.
-std::wstring Wide(const GbText& text);
-GbText FromWide(std::wstring_view text);
-// UTF-8 (a definition's font face) as UTF-16.
-std::wstring WideFromUtf8(std::string_view text);
 
 // ---- Windows (window.cpp) ----
 
