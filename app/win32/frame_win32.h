@@ -18,6 +18,7 @@
 #include "app/link.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
+#include "app/win32/com_on_demand.h"
 #include "app/win32/fonts.h"
 #include "app/win32/pictures.h"
 #include "app/win32/text.h"
@@ -60,11 +61,6 @@ class Win32Platform final : public Platform {
 // and the platform. Run calls both; tests call them around their cases.
 void StartUp();
 void ShutDown();
-
-// Starts COM on the GUI thread (apartment-threaded) the first time it is
-// needed: by the shell's "open" and by assistive technology, not by the
-// start-up. False when it cannot be started.
-bool EnsureCom();
 
 // A function of a system DLL the program needs only now and then (the
 // shell's, accessibility's), loaded the first time it is asked for rather

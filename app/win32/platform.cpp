@@ -2,7 +2,6 @@
 // dispatching (presses and releases on controls, Esc, Tab, the bound keys),
 // the posted calls, the quit request, the message boxes and the fatal-error
 // box, the built-in resources and the shell's "open".
-#include <objbase.h>
 #include <windowsx.h>
 
 #include <deque>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/win32/com_on_demand.h"
 #include "app/win32/frame_win32.h"
 #include "app/win32/resources.h"
 
@@ -133,14 +133,7 @@ std::unique_ptr<Win32Platform>& ThePlatform() {
   return platform;
 }
 
-bool comStarted = false;
-
 }  // namespace
-
-bool EnsureCom() {
-  if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-  return comStarted;
-}
 
 int KeysNow() {
   return (GetKeyState(VK_CONTROL) < 0 ? kCtrl : 0) | (GetKeyState(VK_SHIFT) < 0 ? kShift : 0) |
@@ -279,8 +272,7 @@ void ShutDown() {
   DestroyAllWindows();
   SetPlatform(nullptr);
   ThePlatform().reset();
-  if (comStarted) CoUninitialize();
-  comStarted = false;
+  StopCom();
 }
 
 }  // namespace frame::win32
