@@ -19,6 +19,7 @@
 #include "app/loaded_window.h"
 #include "app/platform.h"
 #include "app/win32/com_on_demand.h"
+#include "app/win32/dlls_on_demand.h"
 #include "app/win32/fonts.h"
 #include "app/win32/pictures.h"
 #include "app/win32/text.h"
@@ -61,16 +62,6 @@ class Win32Platform final : public Platform {
 // and the platform. Run calls both; tests call them around their cases.
 void StartUp();
 void ShutDown();
-
-// A function of a system DLL the program needs only now and then (the
-// shell's, accessibility's), loaded the first time it is asked for rather
-// than with the program: null when the system lacks it.
-template <typename Function>
-Function* SystemFunction(const wchar_t* dll, const char* name) {
-  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return module != nullptr ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                           : nullptr;
-}
 
 // Takes `message` from a loop of the frame: the input the frame examines
 // first (presses and releases on controls, Esc, Tab, the bound keys) and
