@@ -5,11 +5,7 @@
 #include "app/look.h"
 #include "app/win32/frame_win32.h"
 #include "app/win32/resources.h"
-
-// The imaging factory without COM: exported by windowscodecs.dll (Vista
-// and later) though not declared by the SDK's headers; it is what the
-// factory's class object itself calls.
-extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT version, IWICImagingFactory** factory);
+#include "app/win32/wic_without_com.h"
 
 namespace frame::win32 {
 namespace {
@@ -71,13 +67,8 @@ Picture::~Picture() { DeleteObject(bitmap_); }
 
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
-  // The factory directly: starting COM for it would cost the first paint a
-  // fifth of a second under Wine. Through COM only should that fail.
   Com<IWICImagingFactory> factory;
-  if (FAILED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &factory)) &&
-      (!EnsureCom() || FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                               __uuidof(IWICImagingFactory), reinterpret_cast<void**>(&factory)))))
-    return nullptr;
+  if (!MakeImagingFactory(&factory)) return nullptr;
   Com<IWICStream> stream;
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
