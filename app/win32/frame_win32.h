@@ -22,6 +22,7 @@
 #include "app/win32/dlls_on_demand.h"
 #include "app/win32/fonts.h"
 #include "app/win32/pictures.h"
+#include "app/win32/shell.h"
 #include "app/win32/text.h"
 
 namespace frame::win32 {
@@ -69,20 +70,6 @@ void ShutDown();
 void Deliver(const MSG& message);
 // Takes every message waiting now (as the loops do) and returns.
 void TakeMessages();
-
-// ---- The shell's "open" (shell.cpp) ----
-
-// How the program hands an address to the shell: ShellExecuteW's "open"
-// with a show command; true when the shell reports success (a result above
-// 32). Tests put a recorder in its place; an empty one restores the shell.
-using ShellOpen = std::function<bool(const std::wstring& address, int show)>;
-void SetShellOpen(ShellOpen open);
-bool OpenWithShell(const std::wstring& address, int show);
-// Hands the address directly to the browser registered for web pages (the
-// executable of the address's scheme's "open" verb); true when it started.
-using BrowserOpen = std::function<bool(const std::wstring& address)>;
-void SetBrowserOpen(BrowserOpen open);
-bool OpenWithRegisteredBrowser(const std::wstring& address);
 
 // ---- Windows (window.cpp) ----
 

@@ -249,16 +249,6 @@ void Win32Platform::ShowFatalReport(const GbText& text) {
 
 std::optional<std::string> Win32Platform::ReadResource(std::string_view path) { return BuiltInResource(path); }
 
-void Win32Platform::OpenWithShell(const std::string& address, shell::Show show, shell::Done done) {
-  const bool opened = win32::OpenWithShell(WideFromUtf8(address), show == shell::Show::Normal ? SW_SHOWNORMAL : SW_SHOW);
-  if (done) done(opened);
-}
-
-void Win32Platform::OpenWithBrowser(const std::string& address, shell::Done done) {
-  const bool opened = OpenWithRegisteredBrowser(WideFromUtf8(address));
-  if (done) done(opened);
-}
-
 // ---- Start-up and shut-down ----
 
 void StartUp() {
