@@ -12,7 +12,6 @@
 
 #include "app/win32/com_on_demand.h"
 #include "app/win32/frame_win32.h"
-#include "app/win32/resources.h"
 
 namespace frame::win32 {
 namespace {
@@ -246,8 +245,6 @@ void Win32Platform::ShowFatalReport(const GbText& text) {
   // Not task-modal: the windows stay on screen, but no handler runs any more.
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(Gb("错误")).c_str(), MB_OK | MB_ICONERROR);
 }
-
-std::optional<std::string> Win32Platform::ReadResource(std::string_view path) { return BuiltInResource(path); }
 
 // ---- Start-up and shut-down ----
 
