@@ -21,6 +21,7 @@
 #include "app/win32/com_on_demand.h"
 #include "app/win32/dlls_on_demand.h"
 #include "app/win32/fonts.h"
+#include "app/win32/input.h"
 #include "app/win32/pictures.h"
 #include "app/win32/shell.h"
 #include "app/win32/text.h"
@@ -197,10 +198,5 @@ LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l);
 std::wstring AccessibleName(const Part& part);
 long AccessibleRoleOf(const Part& part);
 long AccessibleStateOf(const Part& part, long standard);
-
-// ---- Input (platform.cpp) ----
-
-// The key state (KeyState) of Ctrl, Shift and Alt now.
-int KeysNow();
 
 }  // namespace frame::win32
