@@ -22,6 +22,7 @@
 #include "app/win32/dlls_on_demand.h"
 #include "app/win32/fonts.h"
 #include "app/win32/input.h"
+#include "app/win32/loop.h"
 #include "app/win32/pictures.h"
 #include "app/win32/shell.h"
 #include "app/win32/text.h"
@@ -64,13 +65,6 @@ class Win32Platform final : public Platform {
 // and the platform. Run calls both; tests call them around their cases.
 void StartUp();
 void ShutDown();
-
-// Takes `message` from a loop of the frame: the input the frame examines
-// first (presses and releases on controls, Esc, Tab, the bound keys) and
-// then, unless the frame consumed it, translation and dispatch.
-void Deliver(const MSG& message);
-// Takes every message waiting now (as the loops do) and returns.
-void TakeMessages();
 
 // ---- Windows (window.cpp) ----
 
