@@ -25,6 +25,7 @@
 #include "app/win32/loop.h"
 #include "app/win32/pictures.h"
 #include "app/win32/shell.h"
+#include "app/win32/start.h"
 #include "app/win32/text.h"
 
 namespace frame::win32 {
@@ -59,12 +60,6 @@ class Win32Platform final : public Platform {
   HWND owner_ = nullptr;     // the hidden owner
   HWND messages_ = nullptr;  // message-only: takes the posted calls
 };
-
-// Sets up the program for the frame (COM, the window classes, the platform)
-// and installs the platform; ShutDown destroys every window still loaded
-// and the platform. Run calls both; tests call them around their cases.
-void StartUp();
-void ShutDown();
 
 // ---- Windows (window.cpp) ----
 

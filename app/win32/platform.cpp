@@ -3,11 +3,9 @@
 // the posted calls, the quit request, the message boxes and the fatal-error
 // box, the built-in resources and the shell's "open".
 #include <deque>
-#include <memory>
 #include <optional>
 #include <utility>
 
-#include "app/win32/com_on_demand.h"
 #include "app/win32/frame_win32.h"
 #include "app/win32/loop.h"
 
@@ -32,11 +30,6 @@ void RegisterPlatformClasses() {
   RegisterClassExW(&wc);
 }
 
-std::unique_ptr<Win32Platform>& ThePlatform() {
-  static std::unique_ptr<Win32Platform> platform;
-  return platform;
-}
-
 }  // namespace
 
 // ---- Win32Platform ----
@@ -54,31 +47,4 @@ Win32Platform::~Win32Platform() {
   if (owner_ != nullptr) DestroyWindow(owner_);
 }
 
-// ---- Start-up and shut-down ----
-
-void StartUp() {
-  if (ThePlatform() != nullptr) return;
-  RegisterClasses();
-  ThePlatform() = std::make_unique<Win32Platform>();
-  SetPlatform(ThePlatform().get());
-}
-
-void ShutDown() {
-  DestroyAllWindows();
-  SetPlatform(nullptr);
-  ThePlatform().reset();
-  StopCom();
-}
-
 }  // namespace frame::win32
-
-namespace frame {
-
-int Run(int, char**, const WindowDef& start) {
-  win32::StartUp();
-  const int status = RunStartWindow(start);
-  win32::ShutDown();
-  return status;
-}
-
-}  // namespace frame

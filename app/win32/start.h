@@ -1,0 +1,12 @@
+// The Win32 frame's start-up and shut-down (start.cpp).
+#pragma once
+
+namespace frame::win32 {
+
+// Sets up the program for the frame (COM, the window classes, the platform)
+// and installs the platform; ShutDown destroys every window still loaded
+// and the platform. Run calls both; tests call them around their cases.
+void StartUp();
+void ShutDown();
+
+}  // namespace frame::win32
