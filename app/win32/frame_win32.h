@@ -24,6 +24,7 @@
 #include "app/win32/input.h"
 #include "app/win32/loop.h"
 #include "app/win32/pictures.h"
+#include "app/win32/platform.h"
 #include "app/win32/shell.h"
 #include "app/win32/start.h"
 #include "app/win32/text.h"
@@ -31,35 +32,6 @@
 namespace frame::win32 {
 
 class Win32Window;
-
-// ---- The platform (platform.cpp) ----
-
-class Win32Platform final : public Platform {
- public:
-  Win32Platform();
-  ~Win32Platform() override;
-  Win32Platform(const Win32Platform&) = delete;
-  Win32Platform& operator=(const Win32Platform&) = delete;
-
-  NativeParts MakeWindow(LoadedWindow& window, const WindowRole& role) override;
-  int RunMainLoop() override;
-  void RunUntil(const std::function<bool()>& done) override;
-  void Post(std::function<void()> call) override;
-  void Quit(int status) override;
-  int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
-  void BringBackBox() override;
-  void ShowFatalReport(const GbText& text) override;
-  std::optional<std::string> ReadResource(std::string_view path) override;
-  void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
-  void OpenWithBrowser(const std::string& address, shell::Done done) override;
-
-  // Owns the windows that keep out of the taskbar; never shown.
-  HWND HiddenOwner() const { return owner_; }
-
- private:
-  HWND owner_ = nullptr;     // the hidden owner
-  HWND messages_ = nullptr;  // message-only: takes the posted calls
-};
 
 // ---- Windows (window.cpp) ----
 

@@ -1,12 +1,8 @@
-// The Win32 platform: the message loops and what they examine before
-// dispatching (presses and releases on controls, Esc, Tab, the bound keys),
-// the posted calls, the quit request, the message boxes and the fatal-error
-// box, the built-in resources and the shell's "open".
-#include <deque>
-#include <optional>
-#include <utility>
+// The Win32 platform's own windows: the hidden owner of the windows that keep
+// out of the taskbar, and the message-only window that runs the posted
+// calls (loop.cpp).
+#include "app/win32/platform.h"
 
-#include "app/win32/frame_win32.h"
 #include "app/win32/loop.h"
 
 namespace frame::win32 {
@@ -31,8 +27,6 @@ void RegisterPlatformClasses() {
 }
 
 }  // namespace
-
-// ---- Win32Platform ----
 
 Win32Platform::Win32Platform() {
   RegisterPlatformClasses();
