@@ -23,6 +23,7 @@
 #include "app/win32/fonts.h"
 #include "app/win32/input.h"
 #include "app/win32/loop.h"
+#include "app/win32/painting.h"
 #include "app/win32/pictures.h"
 #include "app/win32/platform.h"
 #include "app/win32/shell.h"
@@ -143,10 +144,6 @@ Win32Window* WindowOf(const LoadedWindow& loaded);
 bool CreatePartWindow(Part& part, HWND parent, HWND above);
 // The control of the frame over a part, for the handlers.
 std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const std::shared_ptr<Part>& part);
-// Draws a label or a picture box into the scene.
-void DrawPart(HDC dc, Part& part);
-// Paints a label's or picture box's window from its window's scene (WM_PAINT).
-void PaintPart(Part& part, HWND hwnd);
 // What a label's or link's caption is to assistive technology, and the
 // events that announce a change.
 void CaptionChanged(Part& part, const GbText& before);

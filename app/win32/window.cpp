@@ -1,8 +1,8 @@
 // The native windows: a top-level window made hidden from a definition
 // (frame, caption buttons, icon, menu bar, controls in stacking order), its
-// painting (the background photograph and the transparent labels, through
-// one memory bitmap), its scaling to the dots per inch of its monitor, and
-// what the shared frame does with it (show, activate, restore, enable, hide).
+// scaling to the dots per inch of its monitor, and what the shared frame
+// does with it (show, activate, restore, enable, hide). Its painting is
+// painting.cpp's.
 #include <algorithm>
 #include <memory>
 
@@ -51,37 +51,7 @@ void AddMenuItem(HMENU menu, const MenuItemDef& item, std::vector<std::string>& 
   AppendMenuW(menu, MF_STRING, commands.size(), caption.c_str());
 }
 
-// Paints `area` of `target` (a device context whose origin lies at
-// `origin` in `window`'s client area) from the window's scene, through a
-// memory bitmap, so nothing flickers.
-void PaintBuffered(Win32Window& window, HDC target, const RECT& area, POINT origin) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return;
-  HDC memory = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  RECT scene = area;
-  OffsetRect(&scene, origin.x, origin.y);
-  SetViewportOrgEx(memory, -scene.left, -scene.top, nullptr);
-  window.PaintScene(memory, scene);
-  SetViewportOrgEx(memory, 0, 0, nullptr);
-  BitBlt(target, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-}
-
 }  // namespace
-
-void PaintPart(Part& part, HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (part.window != nullptr) {
-    const RECT r = part.Rect();
-    PaintBuffered(*part.window, dc, ps.rcPaint, POINT{r.left, r.top});
-  }
-  EndPaint(hwnd, &ps);
-}
 
 void RegisterClasses() {
   static bool registered = false;
@@ -235,20 +205,6 @@ void Win32Window::FocusFirstControl() {
       SetFocus(child);
       return;
     }
-}
-
-void Win32Window::PaintScene(HDC dc, const RECT& area) {
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  if (!scaledBackground_.Draw(dc, client, area)) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  // From the bottom of the stacking order up.
-  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-    Part& part = **it;
-    if (part.def.kind != ControlKind::TransparentLabel && part.def.kind != ControlKind::PictureBox) continue;
-    if (!part.Shown()) continue;
-    RECT r = part.Rect(), overlap;
-    if (IntersectRect(&overlap, &r, &area)) DrawPart(dc, part);
-  }
 }
 
 void Win32Window::ShowNow(const RECT& area) {
