@@ -20,6 +20,7 @@
 #include "app/platform.h"
 #include "app/win32/com_on_demand.h"
 #include "app/win32/dlls_on_demand.h"
+#include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
 #include "app/win32/input.h"
 #include "app/win32/loop.h"
@@ -42,9 +43,6 @@ inline constexpr wchar_t kLabelClass[] = L"DorvessaLabel";
 inline constexpr wchar_t kPictureClass[] = L"DorvessaPicture";
 inline constexpr wchar_t kLinkClass[] = L"DorvessaLink";
 void RegisterClasses();
-
-// A number of pixels at 96 dots per inch, at `dpi`.
-inline int Scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 // One control of a live window: its child window, its place in the
 // definition's pixels (96 dots per inch) and what its kind draws from.

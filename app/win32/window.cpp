@@ -1,8 +1,9 @@
 // The native windows: a top-level window made hidden from a definition
-// (frame, caption buttons, icon, menu bar, controls in stacking order), its
-// scaling to the dots per inch of its monitor, and what the shared frame
-// does with it (show, activate, restore, enable, hide). Its painting is
-// painting.cpp's.
+// (frame, caption buttons, icon, menu bar, controls in stacking order) at
+// the dots per inch of its monitor, its window procedure, and what the
+// shared frame does with it (show, activate, restore, enable, hide). Its
+// painting is painting.cpp's; its layout at another monitor's dots per inch
+// dpi.cpp's.
 #include <algorithm>
 #include <memory>
 
@@ -212,25 +213,6 @@ void Win32Window::ShowNow(const RECT& area) {
   // The window and every control in the area, labels beneath included,
   // repaint before the caller goes on.
   RedrawWindow(hwnd_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-}
-
-void Win32Window::Relayout(UINT dpi) {
-  dpi_ = dpi;
-  if (guiFont_ != nullptr) DeleteObject(guiFont_);
-  guiFont_ = MakeGuiFont(dpi_);
-  scaledBackground_.Reset();
-  for (const auto& part : parts_) {
-    const RECT r = part->Rect();
-    SetWindowPos(part->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    part->picture.Reset();
-    if (part->def.kind == ControlKind::TransparentLabel) part->MakeFont();
-    if (part->def.kind == ControlKind::EditBox)
-      SendMessageW(part->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_), FALSE);
-  }
-  SetIcons();
-  InvalidateRect(hwnd_, nullptr, FALSE);
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
