@@ -4,7 +4,8 @@
 // pressed or activated.
 #include <string_view>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/platform.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 

@@ -2,16 +2,29 @@
 // picture boxes drawn from the window's scene, standard multi-line EDIT
 // boxes, the hyperlink box), and the properties handlers read and write by
 // name. A property a kind lacks is ControlBase's fatal error.
+#include "app/win32/controls.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/accessible.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/painting.h"
+#include "app/win32/pictures.h"
+#include "app/win32/text.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {
 
 constexpr wchar_t kPartProp[] = L"Dorvessa.Part";
+
+// The controls' window classes, registered when the first control is made.
+constexpr wchar_t kLabelClass[] = L"DorvessaLabel";
+constexpr wchar_t kPictureClass[] = L"DorvessaPicture";
+constexpr wchar_t kLinkClass[] = L"DorvessaLink";
 
 RECT Union(const RECT& a, const RECT& b) {
   RECT u;

@@ -3,7 +3,9 @@
 // monitor of other dots per inch is laid out again at its scale.
 #include "app/win32/dpi.h"
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/fonts.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 

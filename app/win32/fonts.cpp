@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 namespace {

@@ -6,7 +6,9 @@
 
 #include <windowsx.h>
 
-#include "app/win32/frame_win32.h"
+#include "app/input.h"
+#include "app/win32/controls.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/win32/frame_win32.h"
 #include "app/win32/input.h"
+#include "app/win32/platform.h"
 
 namespace frame::win32 {
 namespace {

@@ -5,8 +5,13 @@
 // the hyperlink box's face.
 #include "app/win32/painting.h"
 
+#include <string>
+
 #include "app/look.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/text.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {

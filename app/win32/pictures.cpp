@@ -3,7 +3,6 @@
 #include <wincodec.h>
 
 #include "app/look.h"
-#include "app/win32/frame_win32.h"
 #include "app/win32/resources.h"
 #include "app/win32/wic_without_com.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/platform.h"
 
 namespace frame::win32 {
 namespace {

@@ -10,7 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/com_on_demand.h"
+#include "app/win32/dlls_on_demand.h"
+#include "app/win32/platform.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 namespace {

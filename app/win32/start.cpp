@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "app/win32/com_on_demand.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/platform.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {

@@ -4,18 +4,30 @@
 // shared frame does with it (show, activate, restore, enable, hide). Its
 // painting is painting.cpp's; its layout at another monitor's dots per inch
 // dpi.cpp's.
+#include "app/win32/window.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "app/geometry.h"
+#include "app/input.h"
 #include "app/look.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/painting.h"
+#include "app/win32/pictures.h"
+#include "app/win32/platform.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 namespace {
 
 constexpr wchar_t kWindowProp[] = L"Dorvessa.Window";
+
+// The top-level windows' class, registered by StartUp.
+constexpr wchar_t kWindowClass[] = L"DorvessaWindow";
 
 LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
