@@ -19,16 +19,16 @@ constexpr UINT kPostedCall = WM_APP + 1;
 
 // The posted calls, in the order posted: each kPostedCall message runs the
 // oldest.
-std::deque<std::function<void()>>& Calls() {
+std::deque<std::function<void()>>& PostedCalls() {
   static std::deque<std::function<void()>> calls;
   return calls;
 }
 
 LRESULT CALLBACK MessagesProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message != kPostedCall) return DefWindowProcW(hwnd, message, w, l);
-  if (!Calls().empty()) {
-    std::function<void()> call = std::move(Calls().front());
-    Calls().pop_front();
+  if (!PostedCalls().empty()) {
+    std::function<void()> call = std::move(PostedCalls().front());
+    PostedCalls().pop_front();
     call();
   }
   return 0;
@@ -80,7 +80,7 @@ void Win32Platform::RunUntil(const std::function<bool()>& done) {
 }
 
 void Win32Platform::Post(std::function<void()> call) {
-  Calls().push_back(std::move(call));
+  PostedCalls().push_back(std::move(call));
   PostMessageW(messages_, kPostedCall, 0, 0);
 }
 

@@ -19,7 +19,7 @@ void TakeMessages();
 
 // The posted calls not yet run, oldest first; the platform drops them when
 // it goes.
-std::deque<std::function<void()>>& Calls();
+std::deque<std::function<void()>>& PostedCalls();
 // The procedure of the message-only window that runs the posted calls.
 LRESULT CALLBACK MessagesProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 

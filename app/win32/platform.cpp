@@ -36,7 +36,7 @@ Win32Platform::Win32Platform() {
 }
 
 Win32Platform::~Win32Platform() {
-  Calls().clear();
+  PostedCalls().clear();
   if (messages_ != nullptr) DestroyWindow(messages_);
   if (owner_ != nullptr) DestroyWindow(owner_);
 }
