@@ -1,7 +1,7 @@
 // The input the frame examines before the controls get it, handed to the
 // frame's decisions (app/input.h): presses and releases of the left button
 // on controls (double clicks raise nothing), Esc, Tab, and the bound keys
-// with their repeats.
+// with their repeats; presses on and activation of blocked windows.
 #include "app/win32/input.h"
 
 #include <windowsx.h>
@@ -93,6 +93,25 @@ bool Examine(const MSG& m) {
     default:
       return false;
   }
+}
+
+bool ExamineBlocked(LoadedWindow& window, HWND hwnd, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(w) == WA_INACTIVE || IsWindowEnabled(hwnd)) return false;
+      result = 0;
+      break;
+    case WM_SETCURSOR:
+      // A press on a disabled window: the system asks for the cursor with
+      // HTERROR and the button's message.
+      if (LOWORD(l) != static_cast<WORD>(HTERROR) || HIWORD(l) != WM_LBUTTONDOWN) return false;
+      result = TRUE;
+      break;
+    default:
+      return false;
+  }
+  BringBackModal(window);
+  return true;
 }
 
 }  // namespace frame::win32

@@ -15,6 +15,7 @@
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
+#include "app/win32/input.h"
 #include "app/win32/painting.h"
 #include "app/win32/pictures.h"
 #include "app/win32/platform.h"
@@ -229,6 +230,7 @@ void Win32Window::ShowNow(const RECT& area) {
 
 LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (hwnd_ == nullptr) hwnd_ = hwnd;
+  if (LRESULT result = 0; ExamineBlocked(loaded_, hwnd, message, w, l, result)) return result;
   switch (message) {
     case WM_CLOSE:
       // The close button, Close on the system menu, Alt+F4: the frame
@@ -267,20 +269,11 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
       if (LOWORD(w) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd, focus)) lastFocus_ = focus;
-      } else if (!IsWindowEnabled(hwnd)) {
-        BringBackModal(loaded_);
-        return 0;
       }
       break;
     case WM_SETFOCUS:
       FocusFirstControl();
       return 0;
-    case WM_SETCURSOR:
-      if (LOWORD(l) == static_cast<WORD>(HTERROR) && HIWORD(l) == WM_LBUTTONDOWN) {
-        BringBackModal(loaded_);
-        return TRUE;
-      }
-      break;
     default:
       break;
   }
