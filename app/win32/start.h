@@ -3,9 +3,10 @@
 
 namespace frame::win32 {
 
-// Sets up the program for the frame (COM, the window classes, the platform)
-// and installs the platform; ShutDown destroys every window still loaded
-// and the platform. Run calls both; tests call them around their cases.
+// Sets up the program for the frame (the top-level windows' class, the
+// platform) and installs the platform; ShutDown destroys every window still
+// loaded and the platform, and stops COM if something started it. Run calls
+// both; tests call them around their cases.
 void StartUp();
 void ShutDown();
 

@@ -62,7 +62,6 @@ class Win32Window final : public NativeWindow {
   LRESULT Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 
  private:
-  void AddMenu();
   void AddControls();
   void SetIcons();
   void FocusFirstControl();
