@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/frame_win32.h"
-// After windows.h has come and its FindWindow gone (frame_win32.h).
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/start.h"
+#include "app/win32/window.h"
+// After windows.h has come and its FindWindow gone (the app/win32 headers).
 #include "app/geometry.h"
 #include "dice/dice.h"
 #include "engine_support.h"
