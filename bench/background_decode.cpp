@@ -22,8 +22,8 @@
 #include <numbers>
 #include <vector>
 
-#include "app/jpeg.h"
 #include "app/qt/frame_qt.h"
+#include "app/qt/jpeg.h"
 #include "app/qt/widgets.h"
 
 namespace {

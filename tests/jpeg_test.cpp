@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/jpeg.h"
+#include "app/qt/jpeg.h"
+#include "app/qt/resample.h"
 #include "app/qt/widgets.h"
-#include "app/resample.h"
 #include "app/resources.h"
 #include "test_util.h"
 

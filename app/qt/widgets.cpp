@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/geometry.h"
-#include "app/jpeg.h"
+#include "app/qt/jpeg.h"
 #include "app/look.h"
 #include "app/qt/frame_qt.h"
 
