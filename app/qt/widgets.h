@@ -17,6 +17,7 @@
 
 #include "app/frame.h"
 #include "app/link.h"
+#include "app/qt/pictures.h"
 
 class QMenuBar;
 
@@ -30,11 +31,6 @@ GbText FromQString(const QString& text);
 // The stored font as a Qt font: "宋体" goes through the substitution the
 // frame sets up; a missing font means the default GUI font.
 QFont ToQFont(const std::optional<Font>& font);
-// A picture from the resources, decoded once; null when it cannot be read.
-QImage LoadPicture(const std::string& resourcePath, QSize cover = {});
-// Smoothing when the display has more than 16 bits per pixel.
-Qt::TransformationMode ScalingMode();
-
 // The first window's pictures (its background and picture boxes), decoded
 // and resized on a worker thread while the rest of the window is built, for
 // the screen's device pixel ratio `ratio`: StretchedPicture takes them from
@@ -52,20 +48,6 @@ void PictureSizeKnown(const std::string& resourcePath, QSize size);
 std::optional<QImage> TakePictureAhead(const std::string& resourcePath, QSize size, qreal ratio, bool smooth);
 // Ends the worker and drops what nobody took.
 void DropPicturesAhead();
-
-// A stored picture stretched to a widget's size, decoded and scaled once for
-// the device pixels it covers (again only if the size or the screen's pixel
-// ratio changes). Empty when there is no picture or it cannot be read.
-class StretchedPicture {
- public:
-  const QPixmap& For(const std::string& resourcePath, QSize size, qreal ratio);
-
- private:
-  QPixmap pixmap_;
-  QSize size_;
-  qreal ratio_ = 0;
-  bool done_ = false;
-};
 
 // A control that raises left button pressed on a press of that button; the
 // second press of a double click raises nothing.
