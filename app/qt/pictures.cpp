@@ -15,7 +15,7 @@
 
 #include "app/look.h"
 #include "app/qt/jpeg.h"
-#include "app/qt/widgets.h"
+#include "app/qt/pictures_ahead.h"
 
 namespace frame {
 namespace {
