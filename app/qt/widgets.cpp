@@ -63,66 +63,6 @@ void PressableWidget::mousePressEvent(QMouseEvent* e) {
 
 // ---- LabelWidget ----
 
-LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font)
-    : text_(text), font_(font), layout_(text, font) {
-  // As drawText sets up its layout for a painter that leaves the direction
-  // to the text: aligned left (the offsets place the line), trailing spaces
-  // counted, one line of "any" width.
-  QTextOption option;
-  option.setTextDirection(Qt::LayoutDirectionAuto);
-  option.setAlignment(Qt::AlignLeft);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout_.setTextOption(option);
-  layout_.setCacheEnabled(true);
-  layout_.beginLayout();
-  QTextLine line = layout_.createLine();
-  line.setLineWidth(0x01000000);
-  line.setPosition(QPointF(0, 0));
-  layout_.endLayout();
-  width_ = line.naturalTextWidth();
-  height_ = line.height();
-}
-
-bool LaidOutCaption::Plain(const QString& text, Qt::LayoutDirection direction) {
-  if (direction == Qt::RightToLeft || text.isRightToLeft()) return false;
-  for (QChar c : text)
-    if (c == u'&' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9c)) return false;
-  return true;
-}
-
-void LaidOutCaption::Draw(QPainter& p, const QRectF& r, int flags) const {
-  qreal x = 0, y = 0;
-  if (flags & Qt::AlignBottom) {
-    y = r.height() - height_;
-  } else if (flags & Qt::AlignVCenter) {
-    y = (r.height() - height_) / 2;
-    if (const qreal scale = p.deviceTransform().m22(); scale != 0) y = -qRound(-y * scale) / scale;
-  }
-  if (flags & Qt::AlignRight) {
-    x = r.width() - width_;
-  } else if (flags & Qt::AlignHCenter) {
-    x = (r.width() - width_) / 2;
-    if (const qreal scale = p.deviceTransform().m11(); scale != 0) x = qRound(x * scale) / scale;
-  }
-  const bool clip = !r.contains(QRectF(r.x() + x, r.y() + y, width_, height_));
-  if (clip) {
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-  }
-  const QTextLine line = layout_.lineAt(0);
-  x = flags & Qt::AlignRight     ? r.width() - line.horizontalAdvance()
-      : flags & Qt::AlignHCenter ? (r.width() - line.horizontalAdvance()) / 2
-                                 : 0;
-  line.draw(&p, QPointF(r.x() + x, r.y() + y));
-  if (clip) p.restore();
-}
-
-namespace {
-
-constexpr std::size_t kLaidOutKept = 32;
-
-}  // namespace
-
 LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
     : PressableWidget(parent), def_(def), font_(ToQFont(def.font)) {
   points_ = def.font ? PointsOfHeight(def.font->height) : font_.pointSize();
@@ -131,18 +71,6 @@ LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
 }
 
 LabelWidget::~LabelWidget() = default;
-
-const LaidOutCaption& LabelWidget::LaidOut(const QFont& font) {
-  auto it = std::find_if(laidOut_.begin(), laidOut_.end(),
-                         [&](const auto& laid) { return laid->Text() == text_ && laid->Font() == font; });
-  if (it == laidOut_.end()) {
-    if (laidOut_.size() == kLaidOutKept) laidOut_.erase(laidOut_.begin());
-    laidOut_.push_back(std::make_unique<LaidOutCaption>(text_, font));
-  } else {
-    std::rotate(it, it + 1, laidOut_.end());
-  }
-  return *laidOut_.back();
-}
 
 void LabelWidget::SetCaption(const GbText& caption) {
   caption_ = caption;
@@ -167,10 +95,6 @@ QFont LabelWidget::DeviceFont() const {
   const double pixels = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * logicalDpiY() / 72.0;
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * devicePixelRatioF()))));
   return font;
-}
-
-void LabelWidget::LayOutAhead() {
-  if (!text_.isEmpty() && isVisible() && LaidOutCaption::Plain(text_, layoutDirection())) LaidOut(DeviceFont());
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "app/frame.h"
 #include "app/link.h"
+#include "app/qt/caption_cache.h"
 #include "app/qt/pictures.h"
 #include "app/qt/pictures_ahead.h"
 
@@ -42,28 +42,6 @@ class PressableWidget : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent*) override {}
-};
-
-// A caption laid out exactly as QPainter::drawText lays out one line of
-// plain text, ready to draw again: drawing it then costs only the drawing.
-class LaidOutCaption {
- public:
-  LaidOutCaption(const QString& text, const QFont& font);
-  // Whether drawText would do no more with `text`, in a painter with that
-  // layout direction, than lay out one line left to right (no mnemonic, tab
-  // or line break to rewrite, no right-to-left text or painter).
-  static bool Plain(const QString& text, Qt::LayoutDirection direction);
-  // Draws it in `r` as drawText(r, flags, text) would: the same offsets,
-  // rounded the same way, clipped to `r` when it does not fit.
-  void Draw(QPainter& p, const QRectF& r, int flags) const;
-  const QString& Text() const { return text_; }
-  const QFont& Font() const { return font_; }
-
- private:
-  QString text_;
-  QFont font_;
-  QTextLayout layout_;
-  qreal width_ = 0, height_ = 0;
 };
 
 // A label that draws only its caption over whatever lies beneath.
