@@ -191,7 +191,4 @@ void GiveWindowIcon();
 // one every start would scan the fonts). The caller owns the reference.
 FcConfig* LoadFontconfig();
 
-// A text for a Qt box: CR LF becomes a plain line break.
-QString DisplayText(const GbText& text);
-
 }  // namespace frame

@@ -76,12 +76,6 @@ void QtPlatform::Post(std::function<void()> call) {
 
 void QtPlatform::Quit(int status) { QCoreApplication::exit(status); }
 
-QString DisplayText(const GbText& text) {
-  QString s = ToQString(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
-}
-
 int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& title) {
   QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
                   DisplayText(text), QMessageBox::Ok);

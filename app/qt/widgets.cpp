@@ -22,10 +22,6 @@ int KeysOf(Qt::KeyboardModifiers m) {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-QString ToQString(const GbText& text) { return QString::fromStdString(Utf8(text)); }
-
-GbText FromQString(const QString& text) { return Gb(text.toStdString()); }
-
 QFont ToQFont(const std::optional<Font>& font) {
   if (!font) return QGuiApplication::font();
   QFont f(QString::fromStdString(font->face));

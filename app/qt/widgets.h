@@ -19,6 +19,7 @@
 #include "app/qt/caption_cache.h"
 #include "app/qt/pictures.h"
 #include "app/qt/pictures_ahead.h"
+#include "app/qt/text.h"
 
 class QMenuBar;
 
@@ -27,8 +28,6 @@ namespace frame {
 // The key state (KeyState) of Ctrl, Shift and Alt among `modifiers`.
 int KeysOf(Qt::KeyboardModifiers modifiers);
 QColor ToQColor(Rgb c);
-QString ToQString(const GbText& text);
-GbText FromQString(const QString& text);
 // The stored font as a Qt font: "宋体" goes through the substitution the
 // frame sets up; a missing font means the default GUI font.
 QFont ToQFont(const std::optional<Font>& font);
