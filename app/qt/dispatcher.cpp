@@ -20,6 +20,12 @@ const QEvent::Type PostedCall::kType = static_cast<QEvent::Type>(QEvent::registe
 
 namespace {
 
+// The key state (KeyState) of Ctrl, Shift and Alt among `m`.
+int KeysOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
+         (m & Qt::AltModifier ? kAlt : 0);
+}
+
 // The control of `top` under `pos`, or null.
 QWidget* ControlAt(TopLevel* top, QPoint pos) {
   ClientArea* client = top->Client();
@@ -140,6 +146,15 @@ class Dispatcher : public QObject {
 }  // namespace
 
 std::unique_ptr<QObject> MakeDispatcher() { return std::make_unique<Dispatcher>(); }
+
+// ---- PressableWidget ----
+
+void PressableWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint at = e->position().toPoint();
+  if (LoadedWindow* w = LoadedOf(this))
+    MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
+}
 
 // ---- TopLevel ----
 

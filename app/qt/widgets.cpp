@@ -15,11 +15,6 @@
 
 namespace frame {
 
-int KeysOf(Qt::KeyboardModifiers m) {
-  return (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
-         (m & Qt::AltModifier ? kAlt : 0);
-}
-
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QFont ToQFont(const std::optional<Font>& font) {
@@ -47,15 +42,6 @@ int Flags(HAlign h, VAlign v) {
 }
 
 }  // namespace
-
-// ---- PressableWidget ----
-
-void PressableWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  const QPoint at = e->position().toPoint();
-  if (LoadedWindow* w = LoadedOf(this))
-    MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
-}
 
 // ---- LabelWidget ----
 

@@ -25,8 +25,6 @@ class QMenuBar;
 
 namespace frame {
 
-// The key state (KeyState) of Ctrl, Shift and Alt among `modifiers`.
-int KeysOf(Qt::KeyboardModifiers modifiers);
 QColor ToQColor(Rgb c);
 // The stored font as a Qt font: "宋体" goes through the substitution the
 // frame sets up; a missing font means the default GUI font.
