@@ -17,6 +17,7 @@
 #include "app/frame.h"
 #include "app/link.h"
 #include "app/qt/caption_cache.h"
+#include "app/qt/fonts.h"
 #include "app/qt/pictures.h"
 #include "app/qt/pictures_ahead.h"
 #include "app/qt/text.h"
@@ -26,9 +27,6 @@ class QMenuBar;
 namespace frame {
 
 QColor ToQColor(Rgb c);
-// The stored font as a Qt font: "宋体" goes through the substitution the
-// frame sets up; a missing font means the default GUI font.
-QFont ToQFont(const std::optional<Font>& font);
 
 // A control that raises left button pressed on a press of that button; the
 // second press of a double click raises nothing.

@@ -1,0 +1,16 @@
+// The faces the program draws with, and a stored font as Qt's font.
+#pragma once
+
+#include <QFont>
+
+#include <optional>
+
+#include "app/frame.h"
+
+namespace frame {
+
+// The stored font as a Qt font: "宋体" goes through the substitution the
+// frame sets up; a missing font means the default GUI font.
+QFont ToQFont(const std::optional<Font>& font);
+
+}  // namespace frame
