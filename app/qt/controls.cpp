@@ -1,6 +1,10 @@
 // The controls of a live window, one class per kind, over the widgets of
 // widgets.h. Handlers reach them by name through Window::operator[]; a
 // property a kind lacks is ControlBase's fatal error.
+#include "app/qt/controls.h"
+
+#include <QScrollBar>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -207,6 +211,75 @@ void QtControl::SetHeight(int height) {
   const QRect before = widget_->geometry();
   widget_->resize(widget_->width(), std::max(0, height));
   ShowNow(before.united(widget_->geometry()));
+}
+
+// ---- EditWidget ----
+
+EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(parent) {
+  setFont(ToQFont(def.font));
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(def.scrollBars == ScrollBars::Vertical ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Base, Qt::white);
+    pal.setColor(group, QPalette::Text, Qt::black);
+  }
+  // The selection is not shown while the box has no focus.
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  setPalette(pal);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+// Every line break a CR LF, every character one the code page and back
+// keep, and none the document turns into something else (no-break space,
+// line and paragraph separators, NUL).
+bool EditWidget::KeepsAsIs(const GbText& content) {
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\0') return false;
+    if (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')) return false;
+    if (content[i] == '\n' && (i == 0 || content[i - 1] != '\r')) return false;
+  }
+  const std::string utf8 = Utf8(content);
+  for (std::string_view changed : {"\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"})
+    if (utf8.find(changed) != std::string::npos) return false;
+  return Gb(utf8) == content;
+}
+
+GbText EditWidget::Content() const {
+  if (waiting_) return *waiting_;
+  QString text = toPlainText();
+  text.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return FromQString(text);
+}
+
+void EditWidget::SetContent(const GbText& content) {
+  if (!isVisible() && KeepsAsIs(content)) {
+    waiting_ = content;
+    return;
+  }
+  waiting_.reset();
+  Fill(content);
+}
+
+void EditWidget::showEvent(QShowEvent* e) {
+  if (waiting_) {
+    const GbText content = std::move(*waiting_);
+    waiting_.reset();
+    Fill(content);
+  }
+  QPlainTextEdit::showEvent(e);
+}
+
+void EditWidget::Fill(const GbText& content) {
+  QString text = ToQString(content);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(text);
+  moveCursor(QTextCursor::Start);
+  verticalScrollBar()->setValue(0);
 }
 
 }  // namespace frame

@@ -22,6 +22,7 @@
 #include "app/input.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
+#include "app/qt/controls.h"
 #include "app/qt/widgets.h"
 
 class QEventLoop;
@@ -86,44 +87,6 @@ std::unique_ptr<QObject> MakeDispatcher();
 TopLevel* TopLevelOf(const LoadedWindow& w);
 // The loaded window a widget of the frame belongs to, or null.
 LoadedWindow* LoadedOf(const QWidget* widget);
-
-// ---- Controls (controls.cpp) ----
-
-// A control of a live window over its widget: visible, width and height
-// for every kind; each kind's class adds the properties it has.
-class QtControl : public ControlBase {
- public:
-  QtControl(const std::string& windowName, const ControlDef& def, QWidget* widget)
-      : ControlBase(windowName, def), widget_(widget) {}
-  // Null once the window has gone, and for a control whose widget is made
-  // only when it is needed, until then.
-  QWidget* Widget() const { return widget_; }
-
-  bool Visible() const override;
-  void SetVisible(bool visible) override;
-  int Width() const override;
-  void SetWidth(int width) override;
-  int Height() const override;
-  void SetHeight(int height) override;
-
- protected:
-  // Puts a change on screen before the handler goes on.
-  void ShowNow(const QRect& area) const;
-  void SetWidget(QWidget* widget) { widget_ = widget; }
-
- private:
-  QPointer<QWidget> widget_;
-};
-
-// Creates the widget of a control definition in `client` and its control.
-std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def,
-                                       QWidget* client);
-
-// The control with that name of the window `widget` belongs to, or null.
-QtControl* ControlNamed(const QWidget* widget, std::string_view name);
-// The control behind one of the frame's widgets, or null (a widget still
-// being built, or going with its window).
-QtControl* ControlOf(const QWidget* widget);
 
 // ---- Accessibility (accessible.cpp) ----
 

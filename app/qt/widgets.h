@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -106,28 +105,6 @@ class HyperlinkWidget : public QWidget {
  private:
   LinkState state_;  // gone with the widget: the outcome of a press then goes nowhere
   GbText caption_;
-};
-
-// A multi-line edit box. Its content is kept with CR LF line breaks at the
-// frame's interface; the widget itself holds plain lines. Content given
-// while the box is not shown waits outside the document until it is (the
-// face lists, hidden for good, are never laid out, and are read back as
-// stored), as long as the document would give it back unchanged.
-class EditWidget : public QPlainTextEdit {
- public:
-  // Empty: its control gives it its content (SetContent).
-  EditWidget(QWidget* parent, const ControlDef& def);
-  GbText Content() const;
-  void SetContent(const GbText& text);
-  // Whether `content` comes back from the document as it went in.
-  static bool KeepsAsIs(const GbText& content);
-
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
-  void Fill(const GbText& content);
-  std::optional<GbText> waiting_;
 };
 
 // The client area below the menu bar: paints the stretched background.
