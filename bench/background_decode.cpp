@@ -23,8 +23,7 @@
 #include <vector>
 
 #include "app/qt/frame_qt.h"
-#include "app/qt/jpeg.h"
-#include "app/qt/widgets.h"
+#include "app/qt/pictures.h"
 
 namespace {
 

@@ -28,8 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/caption_cache.h"
+#include "app/qt/fonts.h"
 #include "app/qt/frame_qt.h"
-#include "app/qt/widgets.h"
+#include "app/qt/text.h"
 #include "dice/dice.h"
 #include "fixtures.h"
 #include "test_util.h"

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/qt/jpeg.h"
+#include "app/qt/pictures.h"
+#include "app/qt/pictures_ahead.h"
 #include "app/qt/resample.h"
-#include "app/qt/widgets.h"
 #include "app/resources.h"
 #include "test_util.h"
 

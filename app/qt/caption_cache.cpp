@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/qt/widgets.h"
+#include "app/qt/painting.h"
 
 namespace frame {
 

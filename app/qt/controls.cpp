@@ -1,6 +1,7 @@
-// The controls of a live window, one class per kind, over the widgets of
-// widgets.h. Handlers reach them by name through Window::operator[]; a
-// property a kind lacks is ControlBase's fatal error.
+// The controls of a live window, one class per kind, over their widgets
+// (painting.h, and the edit box's below). Handlers reach them by name
+// through Window::operator[]; a property a kind lacks is ControlBase's fatal
+// error.
 #include "app/qt/controls.h"
 
 #include <QScrollBar>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "app/qt/frame_qt.h"
-#include "app/qt/widgets.h"
+#include "app/qt/painting.h"
 
 namespace frame {
 namespace {

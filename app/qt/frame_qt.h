@@ -22,8 +22,14 @@
 #include "app/input.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
+#include "app/qt/caption_cache.h"
 #include "app/qt/controls.h"
-#include "app/qt/widgets.h"
+#include "app/qt/fonts.h"
+#include "app/qt/painting.h"
+#include "app/qt/pictures.h"
+#include "app/qt/pictures_ahead.h"
+#include "app/qt/text.h"
+#include "app/qt/window.h"
 
 class QEventLoop;
 class QMessageBox;
@@ -80,13 +86,6 @@ struct PostedCall : QEvent {
 
 // The dispatcher (dispatcher.cpp).
 std::unique_ptr<QObject> MakeDispatcher();
-
-// ---- Windows (window.cpp) ----
-
-// The top-level widget of a live window, or null (gone).
-TopLevel* TopLevelOf(const LoadedWindow& w);
-// The loaded window a widget of the frame belongs to, or null.
-LoadedWindow* LoadedOf(const QWidget* widget);
 
 // ---- Accessibility (accessible.cpp) ----
 

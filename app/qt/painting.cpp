@@ -1,4 +1,6 @@
-#include "app/qt/widgets.h"
+// Drawing: a label's caption with its text passes, a picture box, a
+// hyperlink box in its state's colour, and the client area's background.
+#include "app/qt/painting.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -10,7 +12,11 @@
 #include <cmath>
 
 #include "app/look.h"
+#include "app/qt/caption_cache.h"
+#include "app/qt/fonts.h"
 #include "app/qt/frame_qt.h"
+#include "app/qt/pictures_ahead.h"
+#include "app/qt/text.h"
 
 namespace frame {
 

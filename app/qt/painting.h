@@ -1,29 +1,25 @@
-// The Qt widgets the frame builds windows from. Internal to app/qt/ and the tests.
+// The widgets that draw: a label's caption, a picture box, a hyperlink box,
+// the client area's background (painting.cpp).
 #pragma once
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/link.h"
-#include "app/qt/caption_cache.h"
-#include "app/qt/fonts.h"
 #include "app/qt/pictures.h"
-#include "app/qt/pictures_ahead.h"
-#include "app/qt/text.h"
-
-class QMenuBar;
 
 namespace frame {
+
+class LaidOutCaption;
 
 QColor ToQColor(Rgb c);
 
@@ -120,36 +116,6 @@ class ClientArea : public QWidget {
  private:
   std::string picture_;
   mutable StretchedPicture background_;
-};
-
-class LoadedWindow;
-
-// A top-level window of the program.
-class TopLevel : public QWidget {
- public:
-  TopLevel(LoadedWindow& loaded, QWidget* owner) : QWidget(owner), loaded_(loaded) {}
-  LoadedWindow& Loaded() const { return loaded_; }
-  ClientArea* Client() const { return client_; }
-  QMenuBar* MenuBar() const { return menuBar_; }
-  void SetClient(ClientArea* client) { client_ = client; }
-  void SetMenuBar(QMenuBar* bar) { menuBar_ = bar; }
-  // Whether it has been moved to fit the window manager's real frame (or
-  // has been moved by someone else first, and so stays where it is).
-  bool PlacedInFrame() const { return placedInFrame_; }
-  void SetPlacedInFrame() { placedInFrame_ = true; }
-  // Where loading put its client area.
-  QPoint InitialPlace() const { return initialPlace_; }
-  void SetInitialPlace(QPoint place) { initialPlace_ = place; }
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  LoadedWindow& loaded_;
-  ClientArea* client_ = nullptr;
-  QMenuBar* menuBar_ = nullptr;
-  bool placedInFrame_ = false;
-  QPoint initialPlace_;
 };
 
 }  // namespace frame
