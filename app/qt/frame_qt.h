@@ -147,6 +147,25 @@ void ShutDown();
 // about to be shown (the first call only; any number of calls).
 void GiveWindowIcon();
 
+// Takes Qt's own messages from now on. Between PlatformStarting and
+// PlatformStarted, while the QApplication is being made, they are held back:
+// if the platform cannot start, its notes say why in place of Qt's fatal
+// message; PlatformStarted sends out what was held.
+void HandleQtMessages();
+void PlatformStarting();
+void PlatformStarted();
+
+// Starts fontconfig's set-up (LoadFontconfig's, else FcInit's) on another
+// thread; WaitForFontconfigAhead waits for it to end, if it was started.
+void SetUpFontconfigAhead();
+void WaitForFontconfigAhead();
+
+// Starts decoding the window icon on another thread; TakeIconAhead waits
+// for it and takes its sizes, or nothing if it was not started (or has been
+// taken).
+void DecodeIconAhead();
+std::optional<std::vector<QImage>> TakeIconAhead();
+
 // Fontconfig's configuration as FcInit makes it (the file fontconfig would
 // read, its fonts and caches), without parsing the templates fontconfig
 // ships; null if it cannot be made so, or names no cache directory (without

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,20 @@ void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString
   std::_Exit(1);
 }
 
+}  // namespace
+
+void HandleQtMessages() { qInstallMessageHandler(QtMessages); }
+
+void PlatformStarting() { Starting().starting = true; }
+
+void PlatformStarted() {
+  Starting().starting = false;
+  for (const Message& m : Starting().held) Show(m);
+  Starting().held.clear();
+}
+
+namespace {
+
 // The faces the program draws with: subsets of two faces of Debian font
 // packages, cut at build time to the characters of the game's texts and
 // built into the program (cmake/fonts.cmake), so every text draws the same
@@ -166,8 +181,18 @@ void SetUpFontconfig() {
   if (!current) FcInit();
 }
 
-void InstallFonts() {
+}  // namespace
+
+void SetUpFontconfigAhead() { fontconfigAhead = std::async(std::launch::async, SetUpFontconfig); }
+
+void WaitForFontconfigAhead() {
   if (fontconfigAhead.valid()) fontconfigAhead.get();
+}
+
+namespace {
+
+void InstallFonts() {
+  WaitForFontconfigAhead();
   static const bool added = [] {
     // Read where they lie in the program (stored uncompressed), not copied.
     for (const DeclaredFace* face : {&kSongFace, &kGuiFace}) {
@@ -210,13 +235,20 @@ std::future<std::vector<QImage>> iconAhead;
 
 }  // namespace
 
+void DecodeIconAhead() { iconAhead = std::async(std::launch::async, DecodeWindowIcon); }
+
+std::optional<std::vector<QImage>> TakeIconAhead() {
+  if (!iconAhead.valid()) return std::nullopt;
+  return iconAhead.get();
+}
+
 void EnsureResources() {
   static const bool registered = (RegisterResources(), true);
   (void)registered;
 }
 
 int Run(int argc, char** argv, const WindowDef& start) {
-  qInstallMessageHandler(QtMessages);
+  HandleQtMessages();
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
@@ -225,17 +257,15 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // Fontconfig's set-up (its configuration and the cache of every installed
   // face), which the toolkit uses, runs on a second core while the toolkit
   // connects to the display.
-  fontconfigAhead = std::async(std::launch::async, SetUpFontconfig);
-  Starting().starting = true;
+  SetUpFontconfigAhead();
+  PlatformStarting();
   QApplication app(argc, argv);
-  Starting().starting = false;
-  for (const Message& m : Starting().held) Show(m);
-  Starting().held.clear();
+  PlatformStarted();
   // The icon and the pictures of the first window are decoded on a second
   // core while the fonts are set up and the window is built (the icon is
   // needed only when the window is shown).
   EnsureResources();
-  iconAhead = std::async(std::launch::async, DecodeWindowIcon);
+  DecodeIconAhead();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     DecodePicturesAhead(start, screen->devicePixelRatio());
   InitialiseToolkit();
@@ -274,9 +304,10 @@ void GiveWindowIcon() {
   if (given) return;
   given = true;
   // Decoded on another thread when Run started it, else here.
+  std::optional<std::vector<QImage>> sizes = TakeIconAhead();
+  if (!sizes) sizes = DecodeWindowIcon();
   QIcon icon;
-  for (const QImage& image : iconAhead.valid() ? iconAhead.get() : DecodeWindowIcon())
-    icon.addPixmap(QPixmap::fromImage(image));
+  for (const QImage& image : *sizes) icon.addPixmap(QPixmap::fromImage(image));
   QApplication::setWindowIcon(icon);
 }
 
