@@ -147,14 +147,6 @@ void ShutDown();
 // about to be shown (the first call only; any number of calls).
 void GiveWindowIcon();
 
-// Takes Qt's own messages from now on. Between PlatformStarting and
-// PlatformStarted, while the QApplication is being made, they are held back:
-// if the platform cannot start, its notes say why in place of Qt's fatal
-// message; PlatformStarted sends out what was held.
-void HandleQtMessages();
-void PlatformStarting();
-void PlatformStarted();
-
 // Starts fontconfig's set-up (LoadFontconfig's, else FcInit's) on another
 // thread; WaitForFontconfigAhead waits for it to end, if it was started.
 void SetUpFontconfigAhead();
