@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/qt/caption_cache.h"
+#include "app/qt/fontconfig_ahead.h"
 #include "app/qt/fonts.h"
 #include "app/qt/frame_qt.h"
 #include "app/qt/text.h"

@@ -33,8 +33,6 @@
 
 class QEventLoop;
 class QMessageBox;
-struct _FcConfig;
-using FcConfig = struct _FcConfig;
 
 namespace frame {
 
@@ -147,21 +145,10 @@ void ShutDown();
 // about to be shown (the first call only; any number of calls).
 void GiveWindowIcon();
 
-// Starts fontconfig's set-up (LoadFontconfig's, else FcInit's) on another
-// thread; WaitForFontconfigAhead waits for it to end, if it was started.
-void SetUpFontconfigAhead();
-void WaitForFontconfigAhead();
-
 // Starts decoding the window icon on another thread; TakeIconAhead waits
 // for it and takes its sizes, or nothing if it was not started (or has been
 // taken).
 void DecodeIconAhead();
 std::optional<std::vector<QImage>> TakeIconAhead();
-
-// Fontconfig's configuration as FcInit makes it (the file fontconfig would
-// read, its fonts and caches), without parsing the templates fontconfig
-// ships; null if it cannot be made so, or names no cache directory (without
-// one every start would scan the fonts). The caller owns the reference.
-FcConfig* LoadFontconfig();
 
 }  // namespace frame

@@ -19,8 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
-
+#include "app/qt/fontconfig_ahead.h"
 #include "app/qt/frame_qt.h"
 #include "app/qt/qt_messages.h"
 
@@ -53,51 +52,6 @@ const DeclaredFace kGuiFace{":/fonts/sans.ttf", {QStringLiteral("Dorvessa Sans")
 // The package of the installed sans face, which draws what the game's own
 // faces lack.
 constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
-
-// Fontconfig's set-up, when Run has started it on another thread.
-std::future<void> fontconfigAhead;
-
-}  // namespace
-
-// Every configuration file fontconfig ships as a template (some forty) is
-// parsed by FcInit only to describe them to tools that list them; that is
-// most of FcInit's time.
-FcConfig* LoadFontconfig() {
-  FcConfig* config = FcConfigCreate();
-  if (config == nullptr) return nullptr;
-  bool made = FcConfigParseAndLoad(config, nullptr, FcTrue);
-  if (made) {
-    FcStrList* caches = FcConfigGetCacheDirs(config);
-    made = caches != nullptr && FcStrListNext(caches) != nullptr;
-    if (caches != nullptr) FcStrListDone(caches);
-  }
-  made = made && FcConfigBuildFonts(config);
-  if (made) return config;
-  FcConfigDestroy(config);
-  return nullptr;
-}
-
-namespace {
-
-// Fontconfig's set-up, as FcInit would make it when LoadFontconfig cannot.
-void SetUpFontconfig() {
-  FcConfig* config = LoadFontconfig();
-  // The current configuration holds a reference of its own, which the
-  // toolkit gives up at its end, as it does FcInit's.
-  const bool current = config != nullptr && FcConfigSetCurrent(config);
-  if (config != nullptr) FcConfigDestroy(config);
-  if (!current) FcInit();
-}
-
-}  // namespace
-
-void SetUpFontconfigAhead() { fontconfigAhead = std::async(std::launch::async, SetUpFontconfig); }
-
-void WaitForFontconfigAhead() {
-  if (fontconfigAhead.valid()) fontconfigAhead.get();
-}
-
-namespace {
 
 void InstallFonts() {
   WaitForFontconfigAhead();
