@@ -141,14 +141,4 @@ void EnsureResources();
 // them directly.
 void InitialiseToolkit();
 void ShutDown();
-// Gives every window the program's icon, the first time a window or box is
-// about to be shown (the first call only; any number of calls).
-void GiveWindowIcon();
-
-// Starts decoding the window icon on another thread; TakeIconAhead waits
-// for it and takes its sizes, or nothing if it was not started (or has been
-// taken).
-void DecodeIconAhead();
-std::optional<std::vector<QImage>> TakeIconAhead();
-
 }  // namespace frame

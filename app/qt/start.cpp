@@ -22,6 +22,7 @@
 #include "app/qt/fontconfig_ahead.h"
 #include "app/qt/fonts.h"
 #include "app/qt/frame_qt.h"
+#include "app/qt/icon_ahead.h"
 #include "app/qt/qt_messages.h"
 
 // The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
@@ -31,30 +32,6 @@
 static void RegisterResources() { Q_INIT_RESOURCE(resources); Q_INIT_RESOURCE(fonts); }
 
 namespace frame {
-namespace {
-
-// The window icon in the sizes a window shows (title bar, taskbar,
-// switcher): every size is handed to the window manager, so the larger ones
-// stay with the desktop entry's icon theme. Images, not pixmaps, so that
-// another thread may decode them. The toolkit's image reader loads its
-// image plugins the first time it reads a picture; done here on another
-// thread, that spares the GUI thread the loading when the style reads its
-// own icons (the menu bar's).
-std::vector<QImage> DecodeWindowIcon() {
-  std::vector<QImage> sizes;
-  for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
-  return sizes;
-}
-std::future<std::vector<QImage>> iconAhead;
-
-}  // namespace
-
-void DecodeIconAhead() { iconAhead = std::async(std::launch::async, DecodeWindowIcon); }
-
-std::optional<std::vector<QImage>> TakeIconAhead() {
-  if (!iconAhead.valid()) return std::nullopt;
-  return iconAhead.get();
-}
 
 void EnsureResources() {
   static const bool registered = (RegisterResources(), true);
@@ -111,18 +88,6 @@ void InitialiseToolkit() {
   // Last, so that what Run started on other threads has had the most time.
   InstallFonts();
   SetPlatform(platform.get());
-}
-
-void GiveWindowIcon() {
-  static bool given = false;
-  if (given) return;
-  given = true;
-  // Decoded on another thread when Run started it, else here.
-  std::optional<std::vector<QImage>> sizes = TakeIconAhead();
-  if (!sizes) sizes = DecodeWindowIcon();
-  QIcon icon;
-  for (const QImage& image : *sizes) icon.addPixmap(QPixmap::fromImage(image));
-  QApplication::setWindowIcon(icon);
 }
 
 void ShutDown() {

@@ -2,16 +2,20 @@
 // (frame, menu bar, client area, controls in stacking order), and what the
 // shared frame does with it (show, activate, restore, enable, hide).
 #include <QApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/geometry.h"
 #include "app/look.h"
 #include "app/qt/frame_qt.h"
+#include "app/qt/icon_ahead.h"
 #include "app/qt/x11.h"
 
 namespace frame {
@@ -161,6 +165,24 @@ TopLevel* TopLevelOf(const LoadedWindow& w) {
 LoadedWindow* LoadedOf(const QWidget* widget) {
   const auto* top = widget != nullptr ? dynamic_cast<const TopLevel*>(widget->window()) : nullptr;
   return top != nullptr ? &top->Loaded() : nullptr;
+}
+
+std::vector<QImage> DecodeWindowIcon() {
+  std::vector<QImage> sizes;
+  for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
+  return sizes;
+}
+
+void GiveWindowIcon() {
+  static bool given = false;
+  if (given) return;
+  given = true;
+  // Decoded on another thread when Run started it, else here.
+  std::optional<std::vector<QImage>> sizes = TakeIconAhead();
+  if (!sizes) sizes = DecodeWindowIcon();
+  QIcon icon;
+  for (const QImage& image : *sizes) icon.addPixmap(QPixmap::fromImage(image));
+  QApplication::setWindowIcon(icon);
 }
 
 }  // namespace frame

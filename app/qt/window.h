@@ -2,8 +2,11 @@
 // and what the shared frame does with it (window.cpp).
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
+
+#include <vector>
 
 #include "app/loaded_window.h"
 
@@ -45,5 +48,15 @@ class TopLevel : public QWidget {
 TopLevel* TopLevelOf(const LoadedWindow& w);
 // The loaded window a widget of the frame belongs to, or null.
 LoadedWindow* LoadedOf(const QWidget* widget);
+
+// Gives every window the program's icon, the first time a window or box is
+// about to be shown (the first call only; any number of calls).
+void GiveWindowIcon();
+
+// The window icon in the sizes a window shows (title bar, taskbar,
+// switcher): every size is handed to the window manager, so the larger ones
+// stay with the desktop entry's icon theme. Images, not pixmaps, so that
+// another thread may decode them (icon_ahead.cpp).
+std::vector<QImage> DecodeWindowIcon();
 
 }  // namespace frame
