@@ -22,8 +22,8 @@
 #include <numbers>
 #include <vector>
 
-#include "app/qt/frame_qt.h"
 #include "app/qt/pictures.h"
+#include "app/qt/resources.h"
 
 namespace {
 

@@ -131,10 +131,6 @@ void FitTitle(QMessageBox& box);
 
 // ---- Start-up (start.cpp) ----
 
-// Registers the resources compiled into the frame library; any number of
-// calls. InitialiseToolkit and ReadResource make it.
-void EnsureResources();
-
 // Sets up the toolkit for the program (fonts, translations, the platform)
 // once a QApplication exists; ShutDown destroys every window still loaded
 // and the platform. Run calls both; tests that own their QApplication call

@@ -3,7 +3,6 @@
 // the shell's "open" through child processes.
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QMessageBox>
 
 #include <utility>
@@ -96,13 +95,6 @@ void QtPlatform::ShowFatalReport(const GbText& text) {
   // Not task-modal: the windows stay on screen, but no handler runs any more.
   QMessageBox box(QMessageBox::Critical, ToQString(Gb("错误")), DisplayText(text), QMessageBox::Ok);
   RunBox(box, false);
-}
-
-std::optional<std::string> QtPlatform::ReadResource(std::string_view path) {
-  EnsureResources();
-  QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll().toStdString();
 }
 
 void QtPlatform::OpenWithShell(const std::string& address, shell::Show, shell::Done done) {

@@ -22,21 +22,11 @@
 #include "app/qt/fontconfig_ahead.h"
 #include "app/qt/fonts.h"
 #include "app/qt/frame_qt.h"
+#include "app/qt/resources.h"
 #include "app/qt/icon_ahead.h"
 #include "app/qt/qt_messages.h"
 
-// The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
-// cuts) are compiled into this static library; naming their initialisers here
-// links them into every program that starts the frame. Q_INIT_RESOURCE must
-// be used outside any namespace.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); Q_INIT_RESOURCE(fonts); }
-
 namespace frame {
-
-void EnsureResources() {
-  static const bool registered = (RegisterResources(), true);
-  (void)registered;
-}
 
 int Run(int argc, char** argv, const WindowDef& start) {
   HandleQtMessages();
