@@ -82,14 +82,19 @@ class KeyRepeats : public QObject {
   bool repeating_ = false;
 };
 
-class Dispatcher : public QObject {
+// Runs each posted call as it takes it.
+class CallTaker : public QObject {
  protected:
   bool event(QEvent* e) override {
     if (e->type() != PostedCall::kType) return QObject::event(e);
     static_cast<PostedCall*>(e)->call();
     return true;
   }
+};
 
+// Examines the input to the program's windows, from their native windows.
+class Examiner : public QObject {
+ protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* native = qobject_cast<QWindow*>(watched);
     TopLevel* top = nullptr;
@@ -145,7 +150,9 @@ class Dispatcher : public QObject {
 
 }  // namespace
 
-std::unique_ptr<QObject> MakeDispatcher() { return std::make_unique<Dispatcher>(); }
+std::unique_ptr<QObject> MakeCallTaker() { return std::make_unique<CallTaker>(); }
+
+std::unique_ptr<QObject> MakeInputExaminer() { return std::make_unique<Examiner>(); }
 
 // ---- PressableWidget ----
 

@@ -59,14 +59,16 @@ class QtPlatform final : public Platform {
 
   // Lets every modal wait look at its condition again: a window has gone.
   void WakeWaits();
-  // Takes the posted calls and examines the input to the program's windows.
-  QObject* Dispatcher() const { return dispatcher_.get(); }
+  // Examines the input to the program's windows: an event filter of each
+  // one's native window.
+  QObject* InputExaminer() const { return input_.get(); }
   // Owns the windows that keep out of the taskbar; never shown. Made when
   // the first such window is.
   QWidget* HiddenOwner();
 
  private:
-  std::unique_ptr<QObject> dispatcher_;
+  std::unique_ptr<QObject> calls_;  // takes the posted calls
+  std::unique_ptr<QObject> input_;
   std::unique_ptr<QWidget> hiddenOwner_;
   std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;  // on X11
   std::vector<QEventLoop*> waits_;  // the modal waits running, innermost last
@@ -75,15 +77,17 @@ class QtPlatform final : public Platform {
 // The platform from InitialiseToolkit to ShutDown, else null.
 QtPlatform* TheQtPlatform();
 
-// A private message: runs its call when the dispatcher takes it.
+// A private message: runs its call when the call taker takes it.
 struct PostedCall : QEvent {
   static const QEvent::Type kType;
   explicit PostedCall(std::function<void()> c) : QEvent(kType), call(std::move(c)) {}
   std::function<void()> call;
 };
 
-// The dispatcher (dispatcher.cpp).
-std::unique_ptr<QObject> MakeDispatcher();
+// The object the posted calls are sent to, and the examiner of the input
+// (dispatcher.cpp).
+std::unique_ptr<QObject> MakeCallTaker();
+std::unique_ptr<QObject> MakeInputExaminer();
 
 // ---- Accessibility (accessible.cpp) ----
 

@@ -40,7 +40,10 @@ void RunBox(QMessageBox& box, bool taskModal, bool onTop = false) {
 
 QtPlatform* TheQtPlatform() { return current; }
 
-QtPlatform::QtPlatform() : dispatcher_(MakeDispatcher()), frameWatch_(x11::WatchFrames()) { current = this; }
+QtPlatform::QtPlatform()
+    : calls_(MakeCallTaker()), input_(MakeInputExaminer()), frameWatch_(x11::WatchFrames()) {
+  current = this;
+}
 
 QtPlatform::~QtPlatform() {
   if (current == this) current = nullptr;
@@ -70,7 +73,7 @@ void QtPlatform::WakeWaits() {
 }
 
 void QtPlatform::Post(std::function<void()> call) {
-  QCoreApplication::postEvent(dispatcher_.get(), new PostedCall(std::move(call)));
+  QCoreApplication::postEvent(calls_.get(), new PostedCall(std::move(call)));
 }
 
 void QtPlatform::Quit(int status) { QCoreApplication::exit(status); }

@@ -152,7 +152,7 @@ NativeParts QtPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role)
   SizeAndPlace(top, def, AddMenuBar(top, def.menu));
   parts.controls = AddControls(def, top->Client());
   top->winId();  // makes the native window, so its input can be examined
-  top->windowHandle()->installEventFilter(Dispatcher());
+  top->windowHandle()->installEventFilter(InputExaminer());
   TellDesktop(top, role);
   return parts;
 }
