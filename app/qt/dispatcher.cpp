@@ -16,8 +16,6 @@
 
 namespace frame {
 
-const QEvent::Type PostedCall::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
 namespace {
 
 // The key state (KeyState) of Ctrl, Shift and Alt among `m`.
@@ -82,16 +80,6 @@ class KeyRepeats : public QObject {
   bool repeating_ = false;
 };
 
-// Runs each posted call as it takes it.
-class CallTaker : public QObject {
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() != PostedCall::kType) return QObject::event(e);
-    static_cast<PostedCall*>(e)->call();
-    return true;
-  }
-};
-
 // Examines the input to the program's windows, from their native windows.
 class Examiner : public QObject {
  protected:
@@ -149,8 +137,6 @@ class Examiner : public QObject {
 };
 
 }  // namespace
-
-std::unique_ptr<QObject> MakeCallTaker() { return std::make_unique<CallTaker>(); }
 
 std::unique_ptr<QObject> MakeInputExaminer() { return std::make_unique<Examiner>(); }
 

@@ -25,6 +25,7 @@
 #include "app/qt/caption_cache.h"
 #include "app/qt/controls.h"
 #include "app/qt/fonts.h"
+#include "app/qt/loop.h"
 #include "app/qt/painting.h"
 #include "app/qt/pictures.h"
 #include "app/qt/pictures_ahead.h"
@@ -77,16 +78,7 @@ class QtPlatform final : public Platform {
 // The platform from InitialiseToolkit to ShutDown, else null.
 QtPlatform* TheQtPlatform();
 
-// A private message: runs its call when the call taker takes it.
-struct PostedCall : QEvent {
-  static const QEvent::Type kType;
-  explicit PostedCall(std::function<void()> c) : QEvent(kType), call(std::move(c)) {}
-  std::function<void()> call;
-};
-
-// The object the posted calls are sent to, and the examiner of the input
-// (dispatcher.cpp).
-std::unique_ptr<QObject> MakeCallTaker();
+// The examiner of the input (dispatcher.cpp).
 std::unique_ptr<QObject> MakeInputExaminer();
 
 // ---- Accessibility (accessible.cpp) ----

@@ -57,27 +57,6 @@ QWidget* QtPlatform::HiddenOwner() {
   return hiddenOwner_.get();
 }
 
-int QtPlatform::RunMainLoop() { return QApplication::exec(); }
-
-void QtPlatform::RunUntil(const std::function<bool()>& done) {
-  while (!done()) {
-    QEventLoop loop;
-    waits_.push_back(&loop);
-    loop.exec();
-    waits_.pop_back();
-  }
-}
-
-void QtPlatform::WakeWaits() {
-  for (QEventLoop* loop : waits_) loop->quit();
-}
-
-void QtPlatform::Post(std::function<void()> call) {
-  QCoreApplication::postEvent(calls_.get(), new PostedCall(std::move(call)));
-}
-
-void QtPlatform::Quit(int status) { QCoreApplication::exit(status); }
-
 int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& title) {
   QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
                   DisplayText(text), QMessageBox::Ok);
