@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/qt/frame_qt.h"
-#include "app/qt/shell.h"
 #include "app/qt/x11.h"
 
 namespace frame {
@@ -33,14 +32,6 @@ QWidget* QtPlatform::HiddenOwner() {
     hiddenOwner_->winId();  // a native window that is never shown
   }
   return hiddenOwner_.get();
-}
-
-void QtPlatform::OpenWithShell(const std::string& address, shell::Show, shell::Done done) {
-  shell::OpenWithCommands(shell::ShellCommands(address), shell::CurrentLauncher(), std::move(done));
-}
-
-void QtPlatform::OpenWithBrowser(const std::string& address, shell::Done done) {
-  shell::OpenWithCommands(shell::BrowserCommands(address), shell::CurrentLauncher(), std::move(done));
 }
 
 }  // namespace frame
