@@ -1,10 +1,6 @@
-// The Qt platform: the event loops and the posted calls, the message box
-// and the fatal-error box, the resources compiled into this library, and
-// the shell's "open" through child processes.
-#include <QApplication>
-
-#include <utility>
-
+// The Qt platform: the one QtPlatform, made with the objects it keeps for
+// the program's life. Each of its methods lies in its concept's file:
+// window.cpp, loop.cpp, boxes.cpp, resources.cpp, shell.cpp.
 #include "app/qt/frame_qt.h"
 #include "app/qt/x11.h"
 
@@ -24,14 +20,6 @@ QtPlatform::QtPlatform()
 
 QtPlatform::~QtPlatform() {
   if (current == this) current = nullptr;
-}
-
-QWidget* QtPlatform::HiddenOwner() {
-  if (hiddenOwner_ == nullptr) {
-    hiddenOwner_ = std::make_unique<QWidget>();
-    hiddenOwner_->winId();  // a native window that is never shown
-  }
-  return hiddenOwner_.get();
 }
 
 }  // namespace frame

@@ -142,6 +142,14 @@ void TellDesktop(TopLevel* top, const WindowRole& role) {
 
 }  // namespace
 
+QWidget* QtPlatform::HiddenOwner() {
+  if (hiddenOwner_ == nullptr) {
+    hiddenOwner_ = std::make_unique<QWidget>();
+    hiddenOwner_->winId();  // a native window that is never shown
+  }
+  return hiddenOwner_.get();
+}
+
 NativeParts QtPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role) {
   const WindowDef& def = window.Definition();
   auto* top = new TopLevel(window, role.taskbarEntry ? nullptr : HiddenOwner());
