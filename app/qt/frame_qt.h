@@ -25,6 +25,7 @@
 #include "app/qt/caption_cache.h"
 #include "app/qt/controls.h"
 #include "app/qt/fonts.h"
+#include "app/qt/input.h"
 #include "app/qt/loop.h"
 #include "app/qt/painting.h"
 #include "app/qt/pictures.h"
@@ -77,9 +78,6 @@ class QtPlatform final : public Platform {
 
 // The platform from InitialiseToolkit to ShutDown, else null.
 QtPlatform* TheQtPlatform();
-
-// The examiner of the input (dispatcher.cpp).
-std::unique_ptr<QObject> MakeInputExaminer();
 
 // ---- Accessibility (accessible.cpp) ----
 

@@ -1,7 +1,10 @@
-// The dispatcher: it takes the frame's posted calls, and it examines the
-// input to the program's windows before their widgets get it (the left
-// button's release, Esc, the keys bound to controls, a press on or the
-// activation of a blocked window, the window manager's frame).
+// The input to the program's windows, examined before their widgets get it
+// and handed to the frame's decisions (app/input.h): a press on a control
+// and the left button's release, Esc and the keys bound to controls with
+// their repeats, a press on or the activation of a blocked window, closing;
+// and the window manager's frame arriving.
+#include "app/qt/input.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -15,7 +18,6 @@
 #include "app/qt/x11.h"
 
 namespace frame {
-
 namespace {
 
 // The key state (KeyState) of Ctrl, Shift and Alt among `m`.
