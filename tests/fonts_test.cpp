@@ -31,13 +31,12 @@
 #include "app/qt/caption_cache.h"
 #include "app/qt/fontconfig_ahead.h"
 #include "app/qt/fonts.h"
-#include "app/qt/frame_qt.h"
 #include "app/qt/text.h"
 #include "dice/dice.h"
-#include "fixtures.h"
-#include "test_util.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
+#include "fixtures.h"
+#include "test_util.h"
 
 namespace {
 

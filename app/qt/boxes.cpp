@@ -4,7 +4,10 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/desktop.h"
+#include "app/qt/platform.h"
+#include "app/qt/text.h"
+#include "app/qt/window.h"
 
 namespace frame {
 namespace {

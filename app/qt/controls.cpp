@@ -11,8 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/qt/frame_qt.h"
+#include "app/loaded_window.h"
+#include "app/qt/accessible.h"
+#include "app/qt/fonts.h"
 #include "app/qt/painting.h"
+#include "app/qt/text.h"
+#include "app/qt/window.h"
 
 namespace frame {
 namespace {

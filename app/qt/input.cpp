@@ -14,7 +14,12 @@
 #include <memory>
 #include <set>
 
-#include "app/qt/frame_qt.h"
+#include "app/input.h"
+#include "app/loaded_window.h"
+#include "app/qt/controls.h"
+#include "app/qt/desktop.h"
+#include "app/qt/painting.h"
+#include "app/qt/window.h"
 #include "app/qt/x11.h"
 
 namespace frame {

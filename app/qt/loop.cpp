@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/platform.h"
 
 namespace frame {
 namespace {

@@ -5,16 +5,15 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls.h"
 #include "app/look.h"
 #include "app/qt/caption_cache.h"
 #include "app/qt/fonts.h"
-#include "app/qt/frame_qt.h"
 #include "app/qt/pictures_ahead.h"
 #include "app/qt/text.h"
 

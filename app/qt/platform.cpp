@@ -1,7 +1,10 @@
 // The Qt platform: the one QtPlatform, made with the objects it keeps for
 // the program's life. Each of its methods lies in its concept's file:
 // window.cpp, loop.cpp, boxes.cpp, resources.cpp, shell.cpp.
-#include "app/qt/frame_qt.h"
+#include "app/qt/platform.h"
+
+#include "app/qt/input.h"
+#include "app/qt/loop.h"
 #include "app/qt/x11.h"
 
 namespace frame {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/platform.h"
 
 // The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
 // cuts) are compiled into this static library; naming their initialisers here

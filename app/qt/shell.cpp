@@ -11,7 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/browsers.h"
+#include "app/qt/platform.h"
 
 namespace frame::shell {
 namespace {

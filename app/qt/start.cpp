@@ -1,30 +1,26 @@
-// Start-up and shutdown: the toolkit's set-up for the program, Run's main
-// loop, the final clean-up, and what becomes of Qt's own messages.
+// Start-up and shut-down: Run, the toolkit's set-up for the program with the
+// platform installed, and the final clean-up. What the start-up does ahead on
+// the second core is called here by name: SetUpFontconfigAhead,
+// DecodeIconAhead, DecodePicturesAhead.
+#include "app/qt/start.h"
+
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
-#include <QIcon>
-#include <QImage>
 #include <QLibraryInfo>
-#include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstdlib>
-#include <future>
 #include <memory>
-#include <optional>
-#include <string_view>
-#include <vector>
 
+#include "app/platform.h"
+#include "app/qt/accessible.h"
 #include "app/qt/fontconfig_ahead.h"
 #include "app/qt/fonts.h"
-#include "app/qt/frame_qt.h"
-#include "app/qt/resources.h"
 #include "app/qt/icon_ahead.h"
+#include "app/qt/pictures_ahead.h"
+#include "app/qt/platform.h"
 #include "app/qt/qt_messages.h"
+#include "app/qt/resources.h"
 
 namespace frame {
 

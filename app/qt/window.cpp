@@ -1,6 +1,8 @@
 // The native windows: a top-level widget built hidden from a definition
 // (frame, menu bar, client area, controls in stacking order), and what the
 // shared frame does with it (show, activate, restore, enable, hide).
+#include "app/qt/window.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
@@ -13,9 +15,16 @@
 #include <vector>
 
 #include "app/geometry.h"
+#include "app/input.h"
+#include "app/loaded_window.h"
 #include "app/look.h"
-#include "app/qt/frame_qt.h"
+#include "app/platform.h"
+#include "app/qt/controls.h"
+#include "app/qt/desktop.h"
 #include "app/qt/icon_ahead.h"
+#include "app/qt/painting.h"
+#include "app/qt/platform.h"
+#include "app/qt/text.h"
 #include "app/qt/x11.h"
 
 namespace frame {
