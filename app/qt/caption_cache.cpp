@@ -89,6 +89,12 @@ const LaidOutCaption& LabelWidget::LaidOut(const QFont& font) {
   return *laidOut_.back();
 }
 
+void LayOutCaptionsAhead(const QWidget* client) {
+  if (client == nullptr) return;
+  for (QObject* child : client->children())
+    if (auto* label = dynamic_cast<LabelWidget*>(child)) label->LayOutAhead();
+}
+
 void LabelWidget::LayOutAhead() {
   if (!text_.isEmpty() && isVisible() && LaidOutCaption::Plain(text_, layoutDirection())) LaidOut(DeviceFont());
 }

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
+#include <QWidget>
 
 class QPainter;
 
@@ -31,5 +32,10 @@ class LaidOutCaption {
   QTextLayout layout_;
   qreal width_ = 0, height_ = 0;
 };
+
+// Lays the captions of the labels in `client` (a window's client area; null:
+// none) out as their next paint will, while the display server maps the
+// window, so that its first paint finds them done.
+void LayOutCaptionsAhead(const QWidget* client);
 
 }  // namespace frame

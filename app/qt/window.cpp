@@ -19,6 +19,7 @@
 #include "app/loaded_window.h"
 #include "app/look.h"
 #include "app/platform.h"
+#include "app/qt/caption_cache.h"
 #include "app/qt/controls.h"
 #include "app/qt/desktop.h"
 #include "app/qt/icon_ahead.h"
@@ -47,9 +48,7 @@ class QtWindow final : public NativeWindow {
     top_->activateWindow();
     // While the display server maps the window, the captions its first
     // paint draws are laid out.
-    if (ClientArea* client = top_->Client())
-      for (QObject* child : client->children())
-        if (auto* label = dynamic_cast<LabelWidget*>(child)) label->LayOutAhead();
+    LayOutCaptionsAhead(top_->Client());
   }
   void Activate() override { top_->activateWindow(); }
   bool Minimised() const override { return top_->isMinimized(); }
