@@ -21,16 +21,6 @@
 namespace frame {
 namespace {
 
-// Names, places and sizes a control's widget as its definition says.
-template <typename W>
-W* Place(W* widget, const ControlDef& def) {
-  widget->setObjectName(QString::fromStdString(def.name));
-  widget->setGeometry(def.left, def.top, std::max(0, def.width), std::max(0, def.height));
-  widget->setEnabled(def.enabled);
-  widget->setVisible(def.visible);
-  return widget;
-}
-
 // A transparent label: its caption and the size of its font.
 class LabelControl final : public QtControl {
  public:
@@ -162,13 +152,17 @@ class HyperlinkControl final : public QtControl {
 
 }  // namespace
 
+std::unique_ptr<QtControl> MakeEditControl(const std::string& window, const ControlDef& def, QWidget* client) {
+  return std::make_unique<EditControl>(window, def, client);
+}
+
 std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlDef& def,
                                        QWidget* client) {
   switch (def.kind) {
     case ControlKind::TransparentLabel:
       return std::make_unique<LabelControl>(window, def, Place(new LabelWidget(client, def), def));
     case ControlKind::EditBox:
-      return std::make_unique<EditControl>(window, def, client);
+      return MakeEditControl(window, def, client);
     case ControlKind::PictureBox:
       return std::make_unique<PictureControl>(window, def, Place(new PictureWidget(client, def), def));
     case ControlKind::HyperlinkBox:

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,20 @@ class QtControl : public ControlBase {
 // Creates the widget of a control definition in `client` and its control.
 std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def,
                                        QWidget* client);
+// The control of an edit box, whose widget it makes in `client` when the
+// box first needs one.
+std::unique_ptr<QtControl> MakeEditControl(const std::string& windowName, const ControlDef& def,
+                                           QWidget* client);
+
+// Names, places and sizes a control's widget as its definition says.
+template <typename W>
+W* Place(W* widget, const ControlDef& def) {
+  widget->setObjectName(QString::fromStdString(def.name));
+  widget->setGeometry(def.left, def.top, std::max(0, def.width), std::max(0, def.height));
+  widget->setEnabled(def.enabled);
+  widget->setVisible(def.visible);
+  return widget;
+}
 
 // The control with that name of the window `widget` belongs to, or null.
 QtControl* ControlNamed(const QWidget* widget, std::string_view name);
