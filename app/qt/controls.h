@@ -46,10 +46,6 @@ class QtControl : public ControlBase {
 // Creates the widget of a control definition in `client` and its control.
 std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def,
                                        QWidget* client);
-// The control of an edit box, whose widget it makes in `client` when the
-// box first needs one.
-std::unique_ptr<QtControl> MakeEditControl(const std::string& windowName, const ControlDef& def,
-                                           QWidget* client);
 
 // Names, places and sizes a control's widget as its definition says.
 template <typename W>
@@ -71,7 +67,8 @@ QtControl* ControlOf(const QWidget* widget);
 // frame's interface; the widget itself holds plain lines. Content given
 // while the box is not shown waits outside the document until it is (the
 // face lists, hidden for good, are never laid out, and are read back as
-// stored), as long as the document would give it back unchanged.
+// stored), as long as the document would give it back unchanged: SetContent,
+// KeepsAsIs and showEvent are in hidden_edit_boxes.cpp.
 class EditWidget : public QPlainTextEdit {
  public:
   // Empty: its control gives it its content (SetContent).
