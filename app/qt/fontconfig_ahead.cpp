@@ -1,4 +1,4 @@
-// Fontconfig set up on the second core. The toolkit draws its texts through
+// Fontconfig set up on the second core. The toolkit finds its faces through
 // fontconfig, whose set-up (its configuration and the cache of every
 // installed face) runs here while the toolkit connects to the display, and
 // without the forty-odd templates fontconfig ships, which FcInit parses only

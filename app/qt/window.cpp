@@ -1,6 +1,8 @@
 // The native windows: a top-level widget built hidden from a definition
-// (frame, menu bar, client area, controls in stacking order), and what the
-// shared frame does with it (show, activate, restore, enable, hide).
+// (frame, title, menu bar, size and place, client area, controls in stacking
+// order, what the desktop is told), the icon given at the first show, and
+// what the shared frame does with a window (show, activate, restore, enable,
+// hide).
 #include "app/qt/window.h"
 
 #include <QApplication>
