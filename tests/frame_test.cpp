@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/desktop.h"
+#include "app/qt/window.h"
 #include "dice/dice.h"
+#include "ui/main/main_window.h"
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "main_window_points.h"
 #include "test_windows.h"
-#include "ui/main/main_window.h"
 
 namespace names = ui::main_window;
 
