@@ -81,15 +81,20 @@ void SelectMenuItem(LoadedWindow& w, std::string_view item) {
   if (TakesInput(w)) internal::Raise(w, item, Event::Selected);
 }
 
+bool KeyClaimed(const LoadedWindow& w, const KeyStroke& key) {
+  const WindowDef& def = w.Definition();
+  if (key.escape) return key.down && EscCloses(def, key.keys);
+  return BindingOf(def, key.character, key.keys, key.editBoxFocused) != nullptr;
+}
+
 bool KeyInput(LoadedWindow& w, const KeyStroke& key) {
+  if (!KeyClaimed(w, key)) return false;
   const WindowDef& def = w.Definition();
   if (key.escape) {
-    if (!key.down || !EscCloses(def, key.keys)) return false;
     Close(w);
     return true;
   }
   const KeyBinding* binding = BindingOf(def, key.character, key.keys, key.editBoxFocused);
-  if (binding == nullptr) return false;
   if (key.repeat || !TakesInput(w)) return true;
   const auto& control = static_cast<ControlBase&>(w[binding->control]);
   if (!control.Visible() || !control.Definition().enabled) return true;

@@ -53,6 +53,11 @@ struct KeyStroke {
 // implementation then keeps it from the controls.
 bool KeyInput(LoadedWindow& w, const KeyStroke& key);
 
+// Whether KeyInput would take `key` as the frame's, without acting on it:
+// for a platform that must keep a key from its default action at once,
+// before the key's turn comes to be handled (a browser page).
+bool KeyClaimed(const LoadedWindow& w, const KeyStroke& key);
+
 // Closing a window (its close button, Close on its system menu, Alt+F4,
 // Esc): a window loaded modally first gives the windows it disabled their
 // state back; then it is hidden and goes when the posted message is taken.

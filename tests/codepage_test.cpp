@@ -1,7 +1,7 @@
 // Conversion between UTF-8 and code page 936, the same on every platform: iconv
-// on Linux, the system's own tables on Windows. Stand-ins: '?' for a
-// character code page 936 lacks or a malformed UTF-8 sequence, U+FFFD for a
-// byte sequence that is not code page 936.
+// on Linux, the system's own tables on Windows, a table of glibc's in the
+// browser. Stand-ins: '?' for a character code page 936 lacks or a malformed
+// UTF-8 sequence, U+FFFD for a byte sequence that is not code page 936.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,7 +68,8 @@ TEST(CodePage936, LongTextsConvertWhole) {
 }
 
 // Where the tables differ: Windows maps the user-defined areas to private-use
-// characters, glibc's CP936 has no character there.
+// characters, glibc's CP936 (and so the browser's table) has no character
+// there.
 TEST(CodePage936, UserDefinedAreaDependsOnThePlatform) {
 #ifdef _WIN32
   EXPECT_EQ(frame::Utf8("\xAA\xA1"), "\xEE\x80\x80");  // U+E000

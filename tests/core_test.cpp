@@ -9,6 +9,8 @@
 #include <windows.h>
 // The frame has a FindWindow of its own.
 #undef FindWindow
+#else
+#include <time.h>
 #endif
 
 #include <cstdio>
@@ -47,6 +49,7 @@ TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
     EXPECT_EQ(frame::FatalErrorText(Gb(c.message), c.code), Gb(c.text)) << c.message << " " << c.code;
 }
 
+#if GTEST_HAS_DEATH_TEST
 // The report's text goes to stderr, then to the platform's report; when
 // that returns the process ends with status -1.
 TEST(FatalErrorDeathTest, WritesTheTextThenShowsTheReportThenEnds) {
@@ -63,6 +66,7 @@ TEST(FatalErrorDeathTest, WithoutAPlatformTheTextGoesToStderrOnly) {
       },
       ::testing::ExitedWithCode(testutil::kFatalStatus), "^运行时出错!\r\n\r\n错误信息：出错\r\n$");
 }
+#endif
 
 // ---- Message boxes ----
 
@@ -78,6 +82,7 @@ TEST(ShowMessageBox, HandsTextStyleAndTitleToThePlatformAndReturnsItsAnswer) {
   EXPECT_EQ(frame::ShowMessageBox(Gb("无人回答")), frame::kNoButton);
 }
 
+#if GTEST_HAS_DEATH_TEST
 TEST(ShowMessageBoxDeathTest, WithoutAPlatformIsFatal) {
   EXPECT_EXIT(
       {
@@ -86,6 +91,7 @@ TEST(ShowMessageBoxDeathTest, WithoutAPlatformIsFatal) {
       },
       ::testing::ExitedWithCode(testutil::kFatalStatus), "^运行时出错!\r\n\r\n错误信息：没有可以显示消息框的界面\r\n$");
 }
+#endif
 
 // ---- Resources and the shell ----
 
@@ -95,10 +101,12 @@ TEST(ReadResource, GivesTheBytesThePlatformHas) {
   EXPECT_EQ(frame::ReadResource(":/texts/a.txt"), std::string("\xC7\xE9\r\n", 4));
 }
 
+#if GTEST_HAS_DEATH_TEST
 TEST(ReadResourceDeathTest, AResourceThePlatformLacksIsFatal) {
   EXPECT_EXIT(frame::ReadResource(":/texts/missing.txt"), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("程序缺少资源 :/texts/missing.txt", 0));
 }
+#endif
 
 TEST(OpenAddress, AnAddressWithoutASchemeIsAnHttpAddressAndAnEmptyOneFails) {
   testutil::FakePlatform platform;
@@ -325,10 +333,19 @@ TEST_F(Accessibility, ACaptionChangeAnnouncesWhatItChanged) {
 
 // ---- The tick count ----
 
-double UptimeSeconds() {
+// The clock the tick count follows, in seconds: the time since start-up
+// (on Linux read from /proc/uptime, which counts as the boot-time clock
+// does) or, where the boot-time clock fails (a browser has no boot time),
+// the monotonic clock.
+double SinceStartUpSeconds() {
 #ifdef _WIN32
   return static_cast<double>(GetTickCount64()) / 1000.0;
 #else
+  timespec ts{};
+  if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) {
+    if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return -1;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+  }
   double seconds = -1;
   if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
     if (std::fscanf(f, "%lf", &seconds) != 1) seconds = -1;
@@ -339,9 +356,9 @@ double UptimeSeconds() {
 }
 
 TEST(TickCount, IsMillisecondsSinceStartUpIn32Bits) {
-  const double before = UptimeSeconds();
+  const double before = SinceStartUpSeconds();
   const std::uint32_t ticks = frame::TickCount();
-  const double after = UptimeSeconds();
+  const double after = SinceStartUpSeconds();
   ASSERT_GE(before, 0);
   // /proc/uptime has hundredths of a second; the count wraps at 2^32 ms.
   const auto wrap = [](double seconds) {

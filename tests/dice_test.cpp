@@ -75,10 +75,12 @@ TEST(SplitFaces, StoredListTextIsCodePage936JoinedByCrLf) {
   EXPECT_EQ(dice::StoredListText(dice::main_window::kActionList).substr(0, 4), std::string("\xCC\xF2\r\n", 4));
 }
 
+#if GTEST_HAS_DEATH_TEST
 TEST(SplitFacesDeathTest, AStoredListThatDoesNotExistIsFatal) {
   EXPECT_EXIT(dice::StoredListText("no such box"), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("没有名为 no such box 的骰子面表", 0));
 }
+#endif
 
 // Splits given as raw code-page-936 bytes, so the two-byte rule is visible.
 struct SplitCase {
@@ -140,6 +142,7 @@ TEST(FaceList, FacesAreNumberedFromOne) {
   EXPECT_EQ(frame::Utf8(list.Face(3)), "丙");
 }
 
+#if GTEST_HAS_DEATH_TEST
 struct BadNumber {
   std::int32_t number;
   int code;
@@ -165,6 +168,7 @@ TEST(FaceListDeathTest, NumberOutsideTheListIsFatal) {
   EXPECT_EXIT(empty.Face(1), ::testing::ExitedWithCode(testutil::kFatalStatus),
               testutil::ReportPattern("数组成员引用下标超出定义范围", 1));
 }
+#endif
 
 // ---- The draw ----
 

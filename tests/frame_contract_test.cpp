@@ -247,6 +247,8 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
       d.keys = {{'1', "A"}, {'H', "H"}};
     });
     Loaded(def);
+    EXPECT_EQ(frame::KeyClaimed(Live(def), c.stroke), c.consumed) << "claimed as it is taken";
+    EXPECT_EQ(platform_.log, Log{}) << "claiming acts on nothing";
     EXPECT_EQ(frame::KeyInput(Live(def), c.stroke), c.consumed);
     EXPECT_EQ(platform_.log, c.log);
     frame::DestroyAllWindows();
@@ -272,6 +274,40 @@ TEST_F(FrameContract, ABoundKeyPressesOnlyAShownControlOfAWindowThatTakesInput) 
 
 // ---- Fatal errors ----
 
+struct AllocationCase {
+  const char* name;
+  std::function<void()> fail;
+  const char* message;
+};
+
+const AllocationCase kAllocationCases[] = {
+    {"the program's own", [] { throw frame::AllocationFailure(123456); }, "分配 123456 字节内存失败!"},
+    {"any other", [] { throw std::bad_alloc(); }, "分配 0 字节内存失败!"},
+};
+
+// The handler's exception is caught and becomes the fatal-error report. The
+// report here leaves by an exception of the test's own, so that the test
+// goes on in the same process: this runs where death tests cannot (no fork
+// in a browser), and the death test below sees the process end.
+TEST_F(FrameContract, AFailedAllocationInAHandlerIsCaughtAndReported) {
+  struct ReportUp {};
+  platform_.whileReportUp = [] { throw ReportUp{}; };
+  for (const AllocationCase& c : kAllocationCases) {
+    const WindowDef def = Board("Fails", [&c](WindowDef& d) {
+      d.handlers.push_back({"H", Event::LeftPressed, [&c](Window&, const EventArgs&) { c.fail(); }});
+    });
+    Loaded(def);
+    EXPECT_THROW(frame::internal::Raise(Live(def), "H", Event::LeftPressed), ReportUp) << c.name;
+    EXPECT_EQ(platform_.reports, Log{"运行时出错!\r\n\r\n错误信息：" + std::string(c.message) + "\r\n"}) << c.name;
+    EXPECT_EQ(platform_.log, Log{}) << c.name << ": no window goes while the report is up";
+    frame::DestroyAllWindows();
+    frame::internal::SetDead(false);
+    platform_.reports.clear();
+    platform_.log.clear();
+  }
+}
+
+#if GTEST_HAS_DEATH_TEST
 using FrameContractDeathTest = FrameContract;
 
 // While the report is up no handler runs and no window closes; once it is
@@ -292,18 +328,8 @@ TEST_F(FrameContractDeathTest, NothingRunsAfterAFatalError) {
       testutil::ReportPattern("出错", 7) + "\n\n\\[report answered\\]\n\n\\[destroy First\\]\n$");
 }
 
-struct AllocationCase {
-  const char* name;
-  std::function<void()> fail;
-  const char* message;
-};
-
 TEST_F(FrameContractDeathTest, AFailedAllocationInAHandlerIsFatal) {
-  const AllocationCase cases[] = {
-      {"the program's own", [] { throw frame::AllocationFailure(123456); }, "分配 123456 字节内存失败!"},
-      {"any other", [] { throw std::bad_alloc(); }, "分配 0 字节内存失败!"},
-  };
-  for (const AllocationCase& c : cases) {
+  for (const AllocationCase& c : kAllocationCases) {
     const WindowDef def = Board("Fails", [&](WindowDef& d) {
       d.handlers.push_back({"H", Event::LeftPressed, [&c](Window&, const EventArgs&) { c.fail(); }});
     });
@@ -316,5 +342,6 @@ TEST_F(FrameContractDeathTest, AFailedAllocationInAHandlerIsFatal) {
         << c.name;
   }
 }
+#endif
 
 }  // namespace

@@ -182,6 +182,7 @@ TEST_F(Roll, ReadsTheBoxAsItIsNow) {
 
 // ---- An emptied box ----
 
+#if GTEST_HAS_DEATH_TEST
 struct Emptied {
   dice::DiceKind kind;
   std::string_view box;
@@ -225,5 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Emptied{dice::Intimate, names::kActionList, 1, 1, 1, kAboveCount},
                       Emptied{dice::Intimate, names::kBodyPartList, 2, 0, 4, kBelowOne},
                       Emptied{dice::Intimate, names::kBodyPartList, 2, 1, 1, kAboveCount}));
+#endif
 
 }  // namespace

@@ -26,12 +26,16 @@ background.jpg (1024x768)
     pastel grade, vignette and fine film grain.  Rendered at twice the size
     and scaled down; the JPEG quality is chosen to land near 150 KB.
 
-icons/16.png ... icons/256.png (16, 20, 24, 32, 40, 48, 64, 128 and 256 px square)
+icons/16.png ... icons/512.png (16, 20, 24, 32, 40, 48, 64, 128, 192, 256 and 512 px square)
     One heart cut out of the rendered photograph, turned upright, with a
     soft alpha edge following its outline; sizes up to 48 px are sharpened a
     little.  The window and the desktop's icon theme use the same files; the
     Windows icon takes 16 to 64 and 256 (20 and 40 are its small and large
-    icon at 125 %).
+    icon at 125 %); the browser game's manifest takes 192 and 512.
+
+icons/maskable-512.png (512 px square)
+    The same heart on an opaque pastel square, inside the central circle a
+    launcher's mask always keeps (a "maskable" icon for the web manifest).
 
 logo.jpg (160x66)
     The "52dozo" wordmark in URW Gothic Demi with softened corners, "52" in
@@ -55,7 +59,12 @@ WIDTH, HEIGHT = 1024, 768      # size of the finished photograph
 SS = 2                         # the scene is rendered SS times larger
 BACKGROUND_BYTES = 150_000
 LOGO_BYTES = 4_200
-ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 256)
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 192, 256, 512)
+# The maskable icon: the heart fills this share of the square, well inside
+# the central circle of 80 % that every mask keeps, on the paper's pastel.
+MASKABLE_SIZE = 512
+MASKABLE_HEART = 0.62
+MASKABLE_BACKGROUND = (251, 238, 243)
 FONT_DIR = "/usr/share/fonts/opentype/urw-base35"
 
 
@@ -859,6 +868,16 @@ def heart_icon(rgb, heart, sizes):
     return out
 
 
+def maskable_icon(heart):
+    """`heart` (an RGBA icon) centred on an opaque square."""
+    n = MASKABLE_SIZE
+    inner = round(n * MASKABLE_HEART)
+    small = heart.convert("RGBa").resize((inner, inner), Image.LANCZOS).convert("RGBA")
+    square = Image.new("RGBA", (n, n), MASKABLE_BACKGROUND + (255,))
+    square.alpha_composite(small, ((n - inner) // 2, (n - inner) // 2))
+    return square.convert("RGB")
+
+
 # ---------------------------------------------------------------------------
 # logo
 
@@ -941,7 +960,8 @@ def main():
     icons = heart_icon(rgb, HEARTS[2], ICON_SIZES)
     for n in ICON_SIZES:
         icons[n].save(os.path.join(icon_dir, f"{n}.png"), optimize=True)
-    print("icons/" + ", ".join(f"{n}.png" for n in ICON_SIZES))
+    maskable_icon(icons[512]).save(os.path.join(icon_dir, "maskable-512.png"), optimize=True)
+    print("icons/" + ", ".join(f"{n}.png" for n in ICON_SIZES) + ", maskable-512.png")
 
     q, size, data = jpeg_near(logo(), LOGO_BYTES, lo=50)
     with open(os.path.join(OUT_DIR, "logo.jpg"), "wb") as f:

@@ -2,8 +2,8 @@
 // keeps one log of what the frame asks of it (windows made, shown, enabled,
 // hidden, restored, destroyed; waits; the quit request; a box brought back),
 // runs the posted calls when a loop takes its messages, records message
-// boxes and the addresses opened, and describes the fatal-error report on
-// stderr for death tests.
+// boxes, fatal-error reports and the addresses opened, and describes the
+// fatal-error report on stderr for death tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -181,6 +181,7 @@ class FakePlatform final : public frame::Platform {
     Note("bring back the box");
   }
   void ShowFatalReport(const frame::GbText& text) override {
+    reports.push_back(frame::Utf8(text));
     std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
     std::fflush(stderr);
     if (whileReportUp) whileReportUp();
@@ -228,6 +229,7 @@ class FakePlatform final : public frame::Platform {
   std::set<std::string> refuse;  // definitions whose windows cannot be made
   std::map<std::string, Window*> windows;  // the last made for each definition (may be gone)
   std::vector<RecordedBox> boxes;
+  std::vector<std::string> reports;  // the fatal-error reports' texts (UTF-8)
   int answer = frame::kOkButton;
   std::map<std::string, std::string> resources;
   // The addresses handed to the shell (with their window commands) and to

@@ -1,0 +1,34 @@
+#include "app/web/fonts.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+namespace frame::web {
+namespace {
+
+EM_JS(void, page_set_gui_font, (const char* font), { Page.setGuiFont(UTF8ToString(font)); });
+
+// The Song face the window definitions ask for by its Windows name.
+constexpr const char* kSongFaceName = "宋体";
+constexpr const char* kSongFamily = "\"Dorvessa Song\"";
+constexpr const char* kSansFamily = "\"Dorvessa Sans\"";
+// The default GUI font: 9 points, as the toolkit's on Linux.
+constexpr int kGuiPixels = 12;
+
+}  // namespace
+
+bool DrawnInSong(const std::optional<Font>& font) { return font && font->face == kSongFaceName; }
+
+std::string CssFont(const std::optional<Font>& font, int pixels) {
+  if (!font) return std::to_string(pixels > 0 ? pixels : kGuiPixels) + "px " + kSansFamily + ", sans-serif";
+  // A negative stored height is the character height without internal
+  // leading: the em size, which is what CSS sizes fonts by.
+  const int size = pixels > 0 ? pixels : std::max(1, std::abs(font->height));
+  const char* family = DrawnInSong(font) ? kSongFamily : kSansFamily;
+  return std::string(font->weight >= 700 ? "bold " : "") + std::to_string(size) + "px " + family + ", serif";
+}
+
+void SetUpFonts() { page_set_gui_font(CssFont(std::nullopt).c_str()); }
+
+}  // namespace frame::web

@@ -1,0 +1,43 @@
+// A build tool for the site (tools/web_site.py), run under Node.js: prints
+// as JSON what the site is built from that only the program knows: the
+// pictures the start window shows with the sizes it shows them at (made at
+// 1x, 2x and 3x of them), and the texts the start window can show in each
+// of the page's faces (the font subsets the page loads first; the rest of
+// the game's texts come in a second subset, loaded when they are shown).
+#include <cstdio>
+#include <string>
+
+#include "app/accessibility.h"
+#include "app/web/fonts.h"
+#include "app/web/pictures.h"
+#include "app/web/text.h"
+
+int main() {
+  using namespace frame;
+  const WindowDef& start = StartWindow();
+  std::printf("{\"pictures\": [");
+  const char* comma = "";
+  for (const web::ShownPicture& p : web::PicturesShown(start)) {
+    std::printf("%s{\"resource\": %s, \"width\": %d, \"height\": %d}", comma, web::JsonString(p.resource).c_str(),
+                p.width, p.height);
+    comma = ", ";
+  }
+  // The page's own parts (title, menus) draw in the default GUI font; each
+  // control in its own; a label's captions include the one that checks it,
+  // and the face lists kept in edit boxes are what the labels draw from.
+  std::string song, sans = Utf8(start.title);
+  std::string lists;
+  for (const MenuItemDef& top : start.menu) {
+    sans += Utf8(top.caption);
+    for (const MenuItemDef& item : top.items) sans += Utf8(item.caption);
+  }
+  for (const ControlDef& c : start.controls) {
+    const std::string text = Utf8(c.text) + Utf8(c.accessibility.checkedCaption);
+    if (c.kind == ControlKind::EditBox && !c.visible) lists += text;
+    else (web::DrawnInSong(c.font) ? song : sans) += text;
+  }
+  song += lists;
+  std::printf("], \"title\": %s, \"song\": %s, \"sans\": %s}\n", web::JsonString(web::PageText(start.title)).c_str(),
+              web::JsonString(song).c_str(), web::JsonString(sans).c_str());
+  return 0;
+}

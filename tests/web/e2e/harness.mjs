@@ -1,0 +1,153 @@
+// What the browser game's end-to-end tests share: the site served on
+// 127.0.0.1 by tools/serve_site.py, Debian's chromium driven through
+// playwright-core (never a downloaded browser), pages that report every
+// console error and warning, and the waits (each for a state, never for a
+// length of time).
+import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+export const site = process.env.DORVESSA_SITE || path.join(repo, 'build-web', 'site');
+
+// As root chromium needs --no-sandbox; the rest keep it off a network this
+// machine does not have.
+export const chromiumArgs = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-default-apps',
+];
+export const executablePath = process.env.DORVESSA_CHROMIUM || '/usr/bin/chromium';
+
+// The site served until stop(); its address.
+export async function serve(folder = site) {
+  const server = spawn('/usr/bin/python3', [path.join(repo, 'tools', 'serve_site.py'), '--port', '0', folder],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const line = out.split('\n')[0];
+      if (out.includes('\n')) resolve(line.trim());
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
+  });
+  return { url, stop: () => new Promise((resolve) => { server.on('exit', resolve); server.kill(); }) };
+}
+
+export function launch() {
+  return chromium.launch({ executablePath, args: chromiumArgs });
+}
+
+// Requests anywhere but the site get an empty page: the links' new tabs
+// load nothing from outside.
+export async function keepOffline(context, url) {
+  const origin = new URL(url).origin;
+  await context.route((u) => u.origin !== origin, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '' }));
+}
+
+// A new page (in a new context) that records the console's errors and
+// warnings and the page's uncaught errors; `problems` lists them.
+export async function openPage(browser, url, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1, ...options });
+  await keepOffline(context, url);
+  const page = await context.newPage();
+  const problems = watch(page);
+  await page.goto(url);
+  await running(page);
+  return { context, page, problems };
+}
+
+export function watch(page) {
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
+  return problems;
+}
+
+export async function running(page) {
+  await page.waitForSelector('html[data-state=running]');
+  await page.evaluate(() => document.fonts.ready);
+}
+
+// ---- The game's windows as a player sees them ----
+
+export const kinds = [
+  { key: '1', caption: '情趣骰子', results: ['透明显示1', '透明显示2'] },
+  { key: '2', caption: '家务骰子', results: ['透明显示3'] },
+  { key: '3', caption: '就餐游玩骰子', results: ['透明显示3'] },
+  { key: '4', caption: '分歧吵架道歉骰子', results: ['透明显示3'] },
+];
+// The faces each result label draws from (the game's lists).
+export const faces = {
+  '情趣骰子': [['舔', '揉', '亲吻', '捏', '咬', '发痒', '打', '吹', '吸'],
+               ['嘴唇', '耳朵', '颈部', '脚趾', '咪咪', '大腿', '屁屁', '肚脐', '任人宰割']],
+  '家务骰子': [['捏肩膀', '揉脚丫', '呆着', '做饭', '擦地板', '买菜', '洗碗', '洗衣服', '男方听女方指挥', '女方听男方指挥']],
+  '就餐游玩骰子': [['女决定', '男决定', '吃西餐', '呆在家', '逛逛街', '看电影', '吃中餐', '逛公园', '游乐场', '动物园']],
+  '分歧吵架道歉骰子': [['听男方的', '听女方的', '再来一次', '男方道歉', '女方道歉', '男方给女方买礼物并道歉',
+                       '女方给男方买礼物并道歉']],
+};
+export const results = ['透明显示1', '透明显示2', '透明显示3'];
+
+export const control = (page, name) => page.locator(`.window.page [data-name="${name}"]`);
+export const roll = (page) => page.getByRole('button', { name: '摇骰子' });
+export const marker = (page, caption) => page.getByRole('checkbox', { name: caption });
+
+// What the result labels show: {name: text} of the shown ones.
+export function shownResults(page) {
+  return page.evaluate((names) => {
+    const shown = {};
+    for (const n of names) {
+      const e = document.querySelector(`.window.page [data-name="${n}"]`);
+      if (e && !e.hidden) shown[n] = e.textContent;
+    }
+    return shown;
+  }, results);
+}
+
+export async function rollFontSize(page) {
+  return control(page, '透明按钮').locator('.face').evaluate((e) => getComputedStyle(e).fontSize);
+}
+
+// The centre of a control's drawn box, in the page's CSS pixels.
+export async function centreOf(page, name) {
+  const box = await control(page, name).locator('.face').boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// Waits until the result labels of `kind` show faces of its lists, and
+// checks them.
+export async function rolled(page, kind) {
+  await page.waitForFunction((names) => names.every((n) =>
+    document.querySelector(`.window.page [data-name="${n}"]`).textContent !== ''), kind.results);
+  const shown = await shownResults(page);
+  assert.deepEqual(Object.keys(shown).sort(), [...kind.results].sort());
+  kind.results.forEach((n, i) => assert.ok(faces[kind.caption][i].includes(shown[n]), `${n}: ${shown[n]}`));
+}
+
+export async function checkedKinds(page) {
+  const checked = [];
+  for (const k of kinds) if (await marker(page, k.caption).isChecked()) checked.push(k.caption);
+  return checked;
+}
+
+// The texts of the information windows as stored (code page 936, CR LF).
+export function storedText(name) {
+  return new TextDecoder('gbk').decode(readFileSync(path.join(repo, 'resources', 'texts', name))).replaceAll('\r\n', '\n');
+}
+
+export const dialogNamed = (page, name) => page.getByRole('dialog', { name, exact: true });
+export const mainWindow = (page) => page.locator('.window.page');
+
+export async function chooseMenu(page, top, item) {
+  await page.getByRole('menuitem', { name: top, exact: true }).click();
+  await page.getByRole('menuitem', { name: item, exact: true }).click();
+}
+
+export function noProblems(problems) {
+  assert.deepEqual(problems, [], 'the console stays clean');
+}

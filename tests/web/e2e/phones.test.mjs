@@ -1,0 +1,99 @@
+// The game on phones: portrait at 360x800 and 390x844, landscape at
+// 844x390, at a device pixel ratio of 3 with a touch screen. The window
+// with its menu bar fits the screen without scrolling (filling the width in
+// portrait), stays sharp (the photograph made for 3x), taps land where the
+// player sees the controls, and every control that takes a press offers a
+// target of at least 24 CSS pixels without anything drawn moving.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import * as h from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await h.serve();
+  browser = await h.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Every element that takes a press: the controls that do, menus, buttons.
+const pressables = '[role=checkbox], [role=button], [role=link], [role=menuitem], button';
+
+async function targetsBelow(page, least) {
+  return page.evaluate(([selector, least]) => [...document.querySelectorAll(selector)]
+    .filter((e) => e.getClientRects().length && !e.closest('[hidden]'))
+    .map((e) => ({ name: e.getAttribute('aria-label') || e.textContent, r: e.getBoundingClientRect() }))
+    .filter(({ r }) => r.width < least || r.height < least)
+    .map(({ name, r }) => `${name}: ${r.width.toFixed(1)}x${r.height.toFixed(1)}`), [pressables, least]);
+}
+
+const phones = [
+  { name: 'portrait 360x800', width: 360, height: 800, fillsWidth: true },
+  { name: 'portrait 390x844', width: 390, height: 844, fillsWidth: true },
+  { name: 'landscape 844x390', width: 844, height: 390, fillsWidth: false },
+];
+
+for (const phone of phones) {
+  describe(phone.name, () => {
+    test('fits without scrolling, sharp, taps land, targets of 24 px', async () => {
+      const { context, page, problems } = await h.openPage(browser, server.url, {
+        viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      });
+      const fit = await page.evaluate(() => {
+        const d = document.documentElement;
+        return { scrollWidth: d.scrollWidth, scrollHeight: d.scrollHeight, width: d.clientWidth, height: d.clientHeight,
+                 frame: document.querySelector('.window.page .frame').getBoundingClientRect().toJSON() };
+      });
+      assert.ok(fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height, JSON.stringify(fit));
+      const f = fit.frame;
+      assert.ok(f.left >= 0 && f.top >= 0 && f.right <= fit.width + 0.5 && f.bottom <= fit.height + 0.5,
+                `inside the screen: ${JSON.stringify(f)}`);
+      if (phone.fillsWidth) assert.ok(Math.abs(f.width - fit.width) < 0.5, `fills the width: ${f.width}`);
+      else assert.ok(Math.abs(f.height - fit.height) < 0.5, `fills the height: ${f.height}`);
+      // The window's proportions kept (one scale both ways).
+      assert.ok(Math.abs(f.width / f.height - 371 / 324) < 0.01);
+      assert.match(await h.mainWindow(page).locator('.background img').evaluate((i) => i.currentSrc), /background-3x\./);
+
+      assert.deepEqual(await targetsBelow(page, 24), [], 'every target at least 24 CSS px');
+
+      // Each kind by a tap at the middle of its drawn marker, then a roll.
+      const markers = ['透明情趣骰子', '透明家务骰子', '透明就餐游玩骰子', '透明分歧吵架道歉骰子'];
+      for (const [i, kind] of h.kinds.entries()) {
+        const at = await h.centreOf(page, markers[i]);
+        await page.touchscreen.tap(at.x, at.y);
+        await h.marker(page, kind.caption).and(page.locator('[aria-checked=true]')).waitFor();
+        const roll = await h.centreOf(page, '透明按钮');
+        await page.touchscreen.tap(roll.x + (i % 2 ? 8 : -8), roll.y);
+        await h.rolled(page, kind);
+        await page.evaluate(() => document.querySelectorAll('[data-name^="透明显示"] .text')
+          .forEach((e) => { e.textContent = ''; }));
+      }
+      // A tap in a marker's padding, beside its drawn box, chooses it too;
+      // one on the caption beside it does not (the caption lies there).
+      const box = await h.control(page, '透明家务骰子').locator('.face').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y - 2);
+      await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      const caption = await h.control(page, '透明标签1').locator('.face').boundingBox();
+      await page.touchscreen.tap(caption.x + caption.width / 2, caption.y + caption.height / 2);
+      await page.touchscreen.tap(box.x + box.width / 2 + 1, box.y + box.height / 2);
+      await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      assert.deepEqual(await h.checkedKinds(page), ['家务骰子']);
+
+      // The menu by taps, and the usage window fitting the screen too.
+      await page.getByRole('menuitem', { name: '程序说明', exact: true }).tap();
+      await page.getByRole('menuitem', { name: '使用说明', exact: true }).tap();
+      const dialog = h.dialogNamed(page, '使用说明');
+      await dialog.waitFor();
+      const d = await dialog.boundingBox();
+      assert.ok(d.x >= 0 && d.y >= 0 && d.x + d.width <= phone.width + 0.5 && d.y + d.height <= phone.height + 0.5,
+                JSON.stringify(d));
+      assert.deepEqual(await targetsBelow(page, 24), [], 'in the dialog too');
+      await dialog.getByRole('button', { name: '关闭' }).tap();
+      await dialog.waitFor({ state: 'detached' });
+      h.noProblems(problems);
+      await context.close();
+    });
+  });
+}

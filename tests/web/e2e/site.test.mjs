@@ -1,0 +1,281 @@
+// The site as a player's browser meets it: every file served precompressed
+// with the headers it needs, every text drawn in the game's own faces, what
+// a screen reader reads, a reload without a network after one visit, and
+// installability.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import * as h from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await h.serve();
+  browser = await h.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A GET of the raw bytes and headers, as they travel (fetch would decode).
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+describe('the files', () => {
+  const files = readdirSync(h.site).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
+
+  test('each is served precompressed as the browser accepts, with its type and cache lifetime', async () => {
+    for (const file of files) {
+      const original = readFileSync(path.join(h.site, file));
+      for (const [accept, encoding, decode] of [['br, gzip', 'br', brotliDecompressSync],
+                                                ['gzip', 'gzip', gunzipSync],
+                                                ['identity', null, (b) => b]]) {
+        const res = await get(server.url + file, { 'Accept-Encoding': accept });
+        assert.equal(res.status, 200, file);
+        assert.equal(res.headers['content-encoding'], encoding ?? undefined, `${file} for ${accept}`);
+        assert.equal(res.headers.vary, 'Accept-Encoding');
+        assert.ok(decode(res.body).equals(original), `${file} as ${encoding} is the file`);
+      }
+      const res = await get(server.url + file);
+      const type = res.headers['content-type'];
+      const cache = res.headers['cache-control'];
+      if (/\.[0-9a-f]{10}\.\w+$/.test(file)) assert.equal(cache, 'public, max-age=31536000, immutable', file);
+      else assert.equal(cache, 'no-cache', file);
+      if (file.endsWith('.wasm')) assert.equal(type, 'application/wasm');
+      if (file.endsWith('.webmanifest')) assert.equal(type, 'application/manifest+json');
+    }
+    assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
+  });
+
+  test('the service worker precaches every file of the site', () => {
+    const sw = readFileSync(path.join(h.site, 'sw.js'), 'utf8');
+    const listed = JSON.parse(sw.match(/const FILES = (\[[^\]]*\])/)[1]);
+    const expected = ['./', ...files.filter((f) => f !== 'index.html' && f !== 'sw.js')];
+    assert.deepEqual(listed.filter((f) => f !== 'sw.js').sort(), expected.sort());
+  });
+});
+
+// The families that draw the text of each node `selector` finds.
+async function drawingFamilies(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
+  const families = new Set();
+  for (const nodeId of nodeIds) {
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    for (const f of fonts) families.add(f.familyName);
+  }
+  await cdp.detach();
+  return [...families].sort();
+}
+
+test('every text the game shows is drawn in its own faces', async () => {
+  const { context, page, problems } = await h.openPage(browser, server.url);
+  assert.deepEqual(await drawingFamilies(page, '.window .label .text, .menutop span'),
+                   ['Dorvessa Sans', 'Dorvessa Song']);
+  assert.deepEqual(await drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
+  // Every face of every kind, as it comes up in the result labels.
+  for (const kind of h.kinds) {
+    await page.keyboard.press(kind.key);
+    await h.marker(page, kind.caption).and(page.locator('[aria-checked=true]')).waitFor();
+    const unseen = kind.results.map((_, i) => new Set(h.faces[kind.caption][i]));
+    while (unseen.some((s) => s.size)) {
+      await page.evaluate(() => document.querySelectorAll('[data-name^="透明显示"] .text')
+        .forEach((e) => { e.textContent = ''; }));
+      await page.keyboard.press(' ');
+      await h.rolled(page, kind);
+      const shown = await h.shownResults(page);
+      kind.results.forEach((n, i) => unseen[i].delete(shown[n]));
+      const selector = kind.results.map((n) => `[data-name="${n}"] .text`).join(', ');
+      assert.deepEqual(await drawingFamilies(page, selector), ['Dorvessa Song'], JSON.stringify(shown));
+    }
+  }
+  // The boxes and the information windows.
+  await h.chooseMenu(page, '菜单', '关于');
+  await page.getByRole('alertdialog', { name: '注意' }).waitFor();
+  assert.deepEqual(await drawingFamilies(page, '.box .title, .box .text, .box .ok'), ['Dorvessa Sans']);
+  await page.keyboard.press('Enter');
+  for (const item of ['使用说明', '更新说明']) {
+    await h.chooseMenu(page, '程序说明', item);
+    await h.dialogNamed(page, item).waitFor();
+    assert.deepEqual(await drawingFamilies(page, 'dialog .title, dialog textarea, dialog .link .text'),
+                     ['Dorvessa Sans']);
+    await page.keyboard.press('Escape');
+    await h.dialogNamed(page, item).waitFor({ state: 'detached' });
+  }
+  h.noProblems(problems);
+  await context.close();
+});
+
+describe('what a screen reader reads', () => {
+  test('the roles and names of the main window, in reading order', async () => {
+    const { context, page, problems } = await h.openPage(browser, server.url);
+    assert.equal(await page.getByRole('main').ariaSnapshot(), [
+      '- main:',
+      '  - menubar:',
+      '    - menuitem "菜单"',
+      '    - menuitem "程序说明"',
+      '  - checkbox "情趣骰子": □',
+      '  - text: 情趣骰子',
+      '  - checkbox "家务骰子": □',
+      '  - text: 家务骰子',
+      '  - checkbox "就餐游玩骰子": □',
+      '  - text: 就餐游玩骰子',
+      '  - checkbox "分歧吵架道歉骰子": □',
+      '  - text: 分歧吵架道歉骰子',
+      '  - button "摇骰子"',
+      '  - link "点击进入Mibbet博客"',
+      '  - link "点击进入52dozo"',
+      '  - text: 使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了',
+    ].join('\n'));
+    await page.keyboard.press('1');
+    await h.marker(page, '情趣骰子').and(page.locator('[aria-checked=true]')).waitFor();
+    assert.deepEqual(await h.checkedKinds(page), ['情趣骰子']);
+    // A screen reader's activation (a click with no press before it)
+    // presses the control.
+    await h.marker(page, '家务骰子').evaluate((e) => e.click());
+    await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+    await h.marker(page, '情趣骰子').evaluate((e) => e.click());
+    await h.marker(page, '情趣骰子').and(page.locator('[aria-checked=true]')).waitFor();
+    // A new result is announced: the live region reads it.
+    await page.keyboard.press(' ');
+    await h.rolled(page, h.kinds[0]);
+    const shown = await h.shownResults(page);
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const live = nodes.find((n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite'));
+    assert.ok(live, 'a polite live region');
+    await page.waitForFunction((t) => document.getElementById('news').textContent === t,
+                               `${shown['透明显示1']} ${shown['透明显示2']}`);
+    h.noProblems(problems);
+    await context.close();
+  });
+
+  test('dialogs are named by their titles, and only the open one is read', async () => {
+    const { context, page, problems } = await h.openPage(browser, server.url);
+    await h.chooseMenu(page, '程序说明', '使用说明');
+    await h.dialogNamed(page, '使用说明').waitFor();
+    assert.ok((await page.getByRole('link', { name: '点击留言' }).count()) === 1);
+    const cdp = await context.newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const named = (role, name) => nodes.find((n) => n.role?.value === role && n.name?.value === name);
+    assert.equal(named('dialog', '使用说明')?.ignored, false);
+    assert.equal(named('button', '摇骰子'), undefined, 'the main window is out of reach while the dialog is up');
+    await page.keyboard.press('Escape');
+    await h.chooseMenu(page, '菜单', '关于');
+    assert.equal(await page.getByRole('alertdialog', { name: '注意' }).count(), 1);
+    await page.keyboard.press('Enter');
+    h.noProblems(problems);
+    await context.close();
+  });
+});
+
+describe('installed and offline', () => {
+  test('after one visit the game reloads and plays without a network; it is installable', async () => {
+    const profile = mkdtempSync(path.join(tmpdir(), 'dorvessa-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: h.executablePath, args: h.chromiumArgs, viewport: { width: 800, height: 600 },
+    });
+    try {
+      const page = context.pages()[0] || await context.newPage();
+      const problems = h.watch(page);
+      await page.goto(server.url);
+      await h.running(page);
+      // The worker has cached every file and controls the page.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const cdp = await context.newCDPSession(page);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      await context.setOffline(true);
+      await page.reload();
+      await h.running(page);
+      await page.keyboard.press('4');
+      await h.marker(page, '分歧吵架道歉骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      await page.keyboard.press(' ');
+      await h.rolled(page, h.kinds[3]);
+      h.noProblems(problems);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  test('a new site is taken on the next load', async () => {
+    // A copy of the site, served on its own, then changed in place as a
+    // new release would change it: a new page and a worker listing a new
+    // file.
+    const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
+    cpSync(h.site, folder, { recursive: true });
+    const own = await h.serve(folder);
+    const profile = mkdtempSync(path.join(tmpdir(), 'dorvessa-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: h.executablePath, args: h.chromiumArgs, viewport: { width: 800, height: 600 },
+    });
+    const write = (name, data) => {
+      writeFileSync(path.join(folder, name), data);
+      writeFileSync(path.join(folder, name + '.br'), brotliCompressSync(data));
+      writeFileSync(path.join(folder, name + '.gz'), gzipSync(data));
+    };
+    const release = () => page.evaluate(() => document.querySelector('meta[name=release]')?.content ?? '1');
+    let page;
+    try {
+      page = context.pages()[0] || await context.newPage();
+      const problems = h.watch(page);
+      await page.goto(own.url);
+      await h.running(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const before = await page.evaluate(() => caches.keys());
+
+      const icon = readdirSync(folder).find((f) => /^icon-16\.[0-9a-f]{10}\.png$/.test(f));
+      copyFileSync(path.join(folder, icon), path.join(folder, 'extra.0123456789.png'));
+      write('extra.0123456789.png', readFileSync(path.join(folder, icon)));
+      write('index.html', readFileSync(path.join(folder, 'index.html'), 'utf8')
+        .replace('<head>', '<head><meta name="release" content="2">'));
+      write('sw.js', readFileSync(path.join(folder, 'sw.js'), 'utf8')
+        .replace(/const CACHE = "[^"]*"/, 'const CACHE = "dorvessa-release-2"')
+        .replace('const FILES = [', 'const FILES = [\n "extra.0123456789.png",'));
+
+      // This load is still the cached site; the browser finds the new worker.
+      await page.reload();
+      await h.running(page);
+      assert.equal(await release(), '1');
+      // Until the new worker has cached the new site and dropped the old one.
+      await page.evaluate(() => {
+        window.updated = false;
+        const look = async () => {
+          const keys = await caches.keys();
+          if (keys.length === 1 && keys[0] === 'dorvessa-release-2') window.updated = true;
+          else setTimeout(look, 50);
+        };
+        look();
+      });
+      await page.waitForFunction(() => window.updated);
+      // The next load is the new site.
+      await page.reload();
+      await h.running(page);
+      assert.equal(await release(), '2');
+      assert.notDeepEqual(before, ['dorvessa-release-2']);
+      h.noProblems(problems);
+    } finally {
+      await context.close();
+      await own.stop();
+      rmSync(profile, { recursive: true, force: true });
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});

@@ -1,0 +1,352 @@
+#!/usr/bin/python3
+"""Build the browser game's site: a folder of static files to serve.
+
+Run by the build (app/web/CMakeLists.txt, target `site`), with Debian's
+fontTools, Pillow and brotli:
+
+  /usr/bin/python3 tools/web_site.py --out DIR --source REPO --program PREFIX
+      --facts COMMAND... -- --texts TEXT_FILE...
+
+PREFIX.js and PREFIX.wasm are the program (the page's layer inside the
+.js); COMMAND runs app/web/site_facts.cpp, which prints what only the
+program knows: the start window's pictures with the sizes it shows them at,
+and the texts it can show in each face. The site gets
+
+  index.html             the page, its CSS inline, loading the rest
+  dorvessa.HASH.js/.wasm the program
+  song-*.HASH.woff2,     the two faces as WOFF2, each in two subsets: what
+  sans-*.HASH.woff2      the start window shows, loaded at once, and the rest
+                         of the game's texts (the TEXT_FILEs, as for the
+                         desktop's subsets), which the browser loads only when
+                         it draws one of those characters
+  NAME-Nx.HASH.jpg/.webp each picture at 1x, 2x and 3x of its shown size, the
+                         modern format only where it is smaller
+  icon-N.HASH.png        the icons; manifest.webmanifest; sw.js, the service
+                         worker that precaches every file
+
+Every file but index.html, sw.js and the manifest is named by a hash of its
+content, so it can be cached for good; beside every file lie FILE.br and
+FILE.gz, compressed ahead for the server to send as they are. The output
+depends only on the inputs.
+"""
+
+import argparse
+import gzip
+import hashlib
+import io
+import json
+import logging
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+import brotli
+from fontTools import subset
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import font_subsets  # noqa: E402  (the desktop's subsets: the same faces, texts and checks)
+
+SONG_FONT = "/usr/share/fonts/truetype/arphic/uming.ttc"
+SANS_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+# The page's own words (the boxes' button, the close buttons' names, the
+# button that starts the game again): in the default GUI font.
+PAGE_TEXTS = "确定关闭重新开始×"
+
+# JPEG and WebP qualities by the picture's scale: a screen with more device
+# pixels shows each one smaller, so it needs less of each.
+QUALITY = {1: (84, 82), 2: (72, 70), 3: (62, 60)}
+
+ICONS = (16, 32, 48, 192, 512)
+MASKABLE = "maskable-512.png"
+
+
+class Site:
+    def __init__(self, out):
+        self.out = out
+        self.files = {}  # logical name -> hashed file name
+
+    def add(self, name, data, hashed=True):
+        if hashed:
+            stem, ext = os.path.splitext(name)
+            digest = hashlib.sha256(data).hexdigest()[:10]
+            file = f"{stem}.{digest}{ext}"
+        else:
+            file = name
+        with open(os.path.join(self.out, file), "wb") as f:
+            f.write(data)
+        self.files[name] = file
+        return file
+
+
+def run_facts(command):
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+# ---- Fonts ----
+
+def cut_woff2(source, family, origin, text):
+    options = subset.Options()
+    options.font_number = 0
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.flavor = "woff2"
+    # A browser draws outlines: the bitmaps the desktop keeps for its line
+    # metrics are left out, as is the hinting a browser does not use.
+    options.hinting = False
+    font = subset.load_font(source, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    table = font["name"]
+    for record in list(table.names):
+        if record.nameID in (1, 3, 4, 6, 16, 17, 18):
+            table.removeNames(nameID=record.nameID)
+    style = "Regular"
+    names = {1: family, 3: f"{family} {style} (web subset)", 4: f"{family} {style}",
+             6: family.replace(" ", "") + "-" + style, 16: family,
+             10: f"A subset of {origin}, cut by Dorvessa's build (tools/web_site.py) "
+                 "to the glyphs of the game's texts and renamed; the kept glyphs are unchanged."}
+    for name_id, value in names.items():
+        table.setName(value, name_id, 3, 1, 0x409)
+    buf = io.BytesIO()
+    subset.save_font(font, buf, options)
+    return buf.getvalue()
+
+
+def unicode_range(chars):
+    points = sorted(ord(c) for c in set(chars))
+    ranges, start, prev = [], None, None
+    for p in points:
+        if start is None:
+            start = prev = p
+        elif p == prev + 1:
+            prev = p
+        else:
+            ranges.append((start, prev))
+            start = prev = p
+    if start is not None:
+        ranges.append((start, prev))
+    return ", ".join(f"U+{a:X}" if a == b else f"U+{a:X}-{b:X}" for a, b in ranges)
+
+
+def fonts(site, facts, texts):
+    """The two faces in two subsets each; returns the @font-face rules and
+    the files to preload."""
+    everything = font_subsets.characters(texts) + PAGE_TEXTS
+    start = {"song": facts["song"], "sans": facts["sans"] + PAGE_TEXTS}
+    rules, preload = [], []
+    faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
+             ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
+    for key, family, source, origin in faces:
+        first = "".join(sorted(set(c for c in start[key] if c.isprintable())))
+        rest = "".join(sorted(set(c for c in everything if c.isprintable()) - set(first)))
+        for part, chars in (("start", first), ("rest", rest)):
+            if not chars:
+                continue
+            file = site.add(f"{key}-{part}.woff2", cut_woff2(source, family, origin, chars))
+            rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
+                         f'font-display:block;unicode-range:{unicode_range(chars)}}}')
+            if part == "start":
+                preload.append(file)
+    return "\n".join(rules), preload
+
+
+# ---- Pictures ----
+
+def resource_file(source, resource):
+    """The file a resource path names in resources/resources.qrc."""
+    qrc = open(os.path.join(source, "resources", "resources.qrc"), encoding="utf-8").read()
+    alias = resource.removeprefix(":/")
+    m = re.search(r'<file alias="%s">([^<]+)</file>' % re.escape(alias), qrc)
+    return os.path.join(source, "resources", m.group(1) if m else alias)
+
+
+def encode(img, fmt, quality):
+    buf = io.BytesIO()
+    if fmt == "JPEG":
+        img.save(buf, "JPEG", quality=quality, optimize=True, progressive=True, subsampling="4:2:0")
+    else:
+        img.save(buf, "WEBP", quality=quality, method=6)
+    return buf.getvalue()
+
+
+def pictures(site, facts, source):
+    """Each picture at 1x, 2x and 3x of its shown size, stretched to it with
+    a cubic filter widened as it shrinks (the desktop's resampling); WebP
+    beside the JPEG where it is smaller at every scale."""
+    table = {}
+    for p in facts["pictures"]:
+        name = os.path.splitext(os.path.basename(p["resource"]))[0]
+        original = Image.open(resource_file(source, p["resource"])).convert("RGB")
+        jpegs, webps = [], []
+        for scale in (1, 2, 3):
+            size = (p["width"] * scale, p["height"] * scale)
+            img = original.resize(size, Image.BICUBIC)
+            jq, wq = QUALITY[scale]
+            jpegs.append((f"{name}-{scale}x.jpg", encode(img, "JPEG", jq)))
+            webps.append((f"{name}-{scale}x.webp", encode(img, "WEBP", wq)))
+        sources = {}
+        if all(len(w[1]) < len(j[1]) for w, j in zip(webps, jpegs)):
+            sources["image/webp"] = [site.add(n, d) for n, d in webps]
+        sources["image/jpeg"] = [site.add(n, d) for n, d in jpegs]
+        table[p["resource"]] = {"width": p["width"], "height": p["height"], "sources": sources}
+    return table
+
+
+# ---- Icons, manifest, service worker ----
+
+def icons(site, source):
+    found = {}
+    for n in ICONS:
+        path = os.path.join(source, "resources", "icons", f"{n}.png")
+        if os.path.exists(path):
+            found[n] = site.add(f"icon-{n}.png", open(path, "rb").read())
+    maskable = os.path.join(source, "resources", "icons", MASKABLE)
+    masked = site.add("icon-maskable-512.png", open(maskable, "rb").read()) if os.path.exists(maskable) else None
+    return found, masked
+
+
+def manifest(site, title, icon_files, maskable):
+    icons_list = [{"src": f, "sizes": f"{n}x{n}", "type": "image/png"} for n, f in sorted(icon_files.items())
+                  if n >= 48]
+    if maskable:
+        icons_list.append({"src": maskable, "sizes": "512x512", "type": "image/png", "purpose": "maskable"})
+    data = {
+        "name": title,
+        "short_name": "Dorvessa",
+        "description": "情侣骰子：情趣骰子、家务骰子、就餐游玩骰子、分歧吵架道歉骰子",
+        "lang": "zh-CN",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "orientation": "any",
+        "background_color": "#3b3b3f",
+        "theme_color": "#3b3b3f",
+        "icons": icons_list,
+    }
+    return site.add("manifest.webmanifest", json.dumps(data, ensure_ascii=False, indent=1).encode(), hashed=False)
+
+
+SERVICE_WORKER = """// Dorvessa's service worker: every file of the site is cached when it is
+// installed, and served from the cache from then on, so that after one visit
+// the game loads and plays without a network. A new site comes with a new
+// worker (this file lists every file by its hash): it is installed in the
+// background and takes over at once, so the next load is the new site.
+const CACHE = %(cache)s;
+const FILES = %(files)s;
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k !== CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const key = request.mode === 'navigate' ? './' : request;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(key, { ignoreSearch: request.mode === 'navigate' }))
+    .then((hit) => hit || fetch(request)));
+});
+"""
+
+
+def service_worker(site):
+    files = ["./"] + sorted(f for f in site.files.values() if f != "index.html")
+    cache = "dorvessa-" + hashlib.sha256("\n".join(files).encode()).hexdigest()[:10]
+    text = SERVICE_WORKER % {"cache": json.dumps(cache), "files": json.dumps(files, indent=1)}
+    site.add("sw.js", text.encode(), hashed=False)
+
+
+# ---- The page ----
+
+def page(site, source, program, facts, font_rules, font_preload, picture_table, icon_files):
+    page_dir = os.path.join(source, "app", "web", "page")
+    html = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
+    css = open(os.path.join(page_dir, "page.css"), encoding="utf-8").read()
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    css = "\n".join(line.strip() for line in css.splitlines() if line.strip())
+    js = site.add("dorvessa.js", open(program + ".js", "rb").read())
+    wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
+    head = [f'<link rel="manifest" href="manifest.webmanifest">']
+    if 32 in icon_files:
+        head.append(f'<link rel="icon" href="{icon_files[32]}" sizes="32x32" type="image/png">')
+    if 192 in icon_files:
+        head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
+    # What the start window needs, fetched alongside the program: its
+    # background (the browser picks the scale), its faces and the program.
+    for resource, made in picture_table.items():
+        if resource != facts["pictures"][0]["resource"]:
+            continue
+        kind, files = next(iter(made["sources"].items()))
+        srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
+        head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
+    for f in font_preload:
+        head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
+    head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
+    assets = {"files": {"dorvessa.wasm": wasm}, "pictures": picture_table}
+    tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
+            "if('serviceWorker'in navigator)addEventListener('load',()=>"
+            "navigator.serviceWorker.register('sw.js').catch(()=>{}));</script>\n"
+            f'<script src="{js}" async></script>')
+    html = (html.replace("<!--head-->", "\n".join(head))
+                .replace("/*fonts*/", font_rules)
+                .replace("/*css*/", css)
+                .replace("<!--assets-->", tail))
+    site.add("index.html", html.encode(), hashed=False)
+
+
+def compress(out):
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name)
+        if name.endswith((".br", ".gz")) or not os.path.isfile(path):
+            continue
+        data = open(path, "rb").read()
+        with open(path + ".br", "wb") as f:
+            f.write(brotli.compress(data, quality=11))
+        with open(path + ".gz", "wb") as f:
+            f.write(gzip.compress(data, 9, mtime=0))
+
+
+def main():
+    args = sys.argv[1:]
+    if "--" not in args:
+        sys.exit(__doc__)
+    cut = args.index("--")
+    parser = argparse.ArgumentParser(description="Builds the browser game's site.")
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--facts", nargs=argparse.REMAINDER, required=True)
+    first = parser.parse_args(args[:cut])
+    rest = argparse.ArgumentParser()
+    rest.add_argument("--texts", nargs="+", required=True)
+    second = rest.parse_args(args[cut + 1:])
+
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
+    if os.path.isdir(first.out):
+        shutil.rmtree(first.out)
+    os.makedirs(first.out)
+    site = Site(first.out)
+    facts = run_facts(first.facts)
+    font_rules, font_preload = fonts(site, facts, second.texts)
+    picture_table = pictures(site, facts, first.source)
+    icon_files, maskable = icons(site, first.source)
+    title = facts.get("title", "Dorvessa")
+    manifest(site, title, icon_files, maskable)
+    page(site, first.source, first.program, facts, font_rules, font_preload, picture_table, icon_files)
+    service_worker(site)
+    compress(first.out)
+
+
+if __name__ == "__main__":
+    main()
