@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/loop.h"
+#include "app/win32/window.h"
 // After windows.h has come and its FindWindow gone (frame_win32.h).
 #include "frame_conformance.h"
 #include "win32_support.h"
