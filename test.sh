@@ -7,6 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --preset build -j"$(nproc)"
 JOBS=$(nproc) scripts/windows-tests.sh
 JOBS=$(nproc) scripts/web-tests.sh

@@ -22,9 +22,8 @@
 #include <numbers>
 #include <vector>
 
-#include "app/jpeg.h"
-#include "app/qt/frame_qt.h"
-#include "app/qt/widgets.h"
+#include "app/qt/pictures.h"
+#include "app/qt/resources.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/start.h"
 #include "dice/dice.h"
-#include "test_util.h"
 #include "ui/main/main_window.h"
+#include "test_util.h"
 
 namespace names = ui::main_window;
 

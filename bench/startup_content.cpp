@@ -27,7 +27,9 @@
 
 #include "app/geometry.h"
 #include "app/look.h"
-#include "app/qt/widgets.h"
+#include "app/qt/fonts.h"
+#include "app/qt/painting.h"
+#include "app/qt/text.h"
 #include "bench/first_paint.h"
 #include "ui/main/main_window.h"
 

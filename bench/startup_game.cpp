@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/frame.h"
-#include "app/qt/widgets.h"
+#include "app/qt/painting.h"
 #include "bench/first_paint.h"
 #include "ui/main/main_window.h"
 

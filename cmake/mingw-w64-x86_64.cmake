@@ -4,6 +4,8 @@
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 #
+# which is what the preset build-windows (CMakePresets.json) does.
+#
 # 64-bit only: Debian's Wine, which runs the tests, has no 32-bit side. Every
 # program is linked statically (the C++ runtime, libgcc and winpthreads go
 # into the .exe), so nothing has to lie beside it; the C runtime is the

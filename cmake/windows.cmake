@@ -1,7 +1,7 @@
 # The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-x86_64.cmake):
 #
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-#   cmake --build build-windows -j2 && ctest --test-dir build-windows -j2
+#   cmake --preset build-windows
+#   cmake --build --preset build-windows -j2 && ctest --preset build-windows -j2
 #
 # The toolkit-free libraries (core, dice, ui) come from app/, dice/ and ui/;
 # this file adds the Windows resources, the tests run under Wine, the start-up

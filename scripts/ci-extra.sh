@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks beyond the normal test run, for CI after test.sh:
 #   1. the whole test suite built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer (-DSANITIZE=ON) in build-asan/;
+#      UndefinedBehaviorSanitizer (-DSANITIZE=ON) in build-asan/ (preset
+#      build-asan);
 #   2. the libFuzzer target over the face-list split and the code-page
-#      conversions, for 60 s from the seed corpus, in build-fuzz/;
+#      conversions, for 60 s from the seed corpus, in build-fuzz/ (preset
+#      build-fuzz);
 #   3. valgrind memcheck over a short soak session (offscreen) and over the
 #      program's start-up and normal end under Xvfb, using the build given
 #      (default build/, which test.sh made).
@@ -28,7 +30,7 @@ step "tests with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 scripts/sanitizer-build.sh
 # sanitize_env.cmake (included by CTest) sets ASAN/LSAN/UBSAN_OPTIONS with
 # the suppressions in tests/sanitizers/lsan.supp.
-ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+ctest --preset build-asan -j"$jobs"
 done_step
 
 # ---- 2. Fuzzing ----
@@ -37,8 +39,8 @@ step "libFuzzer: faces_fuzz for 60 s (build-fuzz)"
 if grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' build-fuzz/CMakeCache.txt 2>/dev/null; then
   rm -rf build-fuzz
 fi
-cmake -S . -B build-fuzz -DFUZZING=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$jobs" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
+cmake --preset build-fuzz >/dev/null
+cmake --build --preset build-fuzz -j"$jobs" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
 corpus=build-fuzz/corpus
 rm -rf "$corpus" build-fuzz/artifacts
 mkdir -p "$corpus" build-fuzz/artifacts
@@ -58,11 +60,12 @@ done_step
 # ---- 3. Valgrind ----
 step "valgrind memcheck: short soak session and start-up under Xvfb ($build)"
 # Configured again so a build directory made before tests/soak existed knows
-# its targets (keeps its own build type and options).
+# its targets (keeps its own build type and options); a new one is made as
+# the preset build makes build/.
 if [ -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" >/dev/null
 else
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --preset build -B "$build" >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target soak_test first_paint_probe >"$build/ci-extra-build.log" 2>&1 ||
   { tail -50 "$build/ci-extra-build.log"; exit 1; }

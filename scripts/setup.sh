@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/packages.txt that are missing, then
-# configures and builds the game in build/.
+# configures and builds the game in build/ (CMakePresets.json).
 #
 #   scripts/setup.sh          every group; build/ with the tests and benchmarks
-#                             (what ./test.sh runs)
+#                             (preset build, what ./test.sh runs)
 #   scripts/setup.sh --play   the groups play and fonts only; build/ makes the
-#                             game alone, without tests or benchmarks (what
-#                             ./play.sh runs)
+#                             game alone, without tests or benchmarks (preset
+#                             play, what ./play.sh runs)
 #
-# BUILD_TYPE sets CMake's build type (default RelWithDebInfo).
+# BUILD_TYPE sets CMake's build type (default the presets', RelWithDebInfo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,20 +35,19 @@ if ((${#missing[@]})); then
     "${missing[@]}"
 fi
 
-build_type=${BUILD_TYPE:-RelWithDebInfo}
+build_type=()
+[ -z "${BUILD_TYPE:-}" ] || build_type=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
 if ((${#groups[@]})); then
   # Playing: a new build directory leaves the tests and benchmarks out (they
   # need the test group); one that ./test.sh made keeps its settings, and
   # only the game is built.
   if [ -f build/CMakeCache.txt ]; then
-    cmake -S . -B build >/dev/null
+    cmake -S . -B build "${build_type[@]}" >/dev/null
   else
-    cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
-      >/dev/null
+    cmake --preset play "${build_type[@]}" >/dev/null
   fi
-  cmake --build build -j"$(nproc)" --target dorvessa
+  cmake --build --preset play -j"$(nproc)"
 else
-  cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
-    >/dev/null
-  cmake --build build -j"$(nproc)"
+  cmake --preset build "${build_type[@]}" >/dev/null
+  cmake --build --preset build -j"$(nproc)"
 fi

@@ -4,9 +4,9 @@
 # SANITIZER_RUNS times (default RUNS) in the sanitizer build (build-asan/,
 # made by scripts/sanitizer-build.sh as scripts/ci-extra.sh makes it), and
 # every test of the Windows build under Wine (`ctest -L windows -j2` in
-# build-windows/, built as scripts/windows-tests.sh builds it) WINDOWS_RUNS
-# times (default RUNS), while stress-ng keeps both cores busy
-# (`stress-ng --cpu 2`). A run passes when every test of the label passes.
+# build-windows/ or WINDOWS_BUILD_DIR, built as scripts/windows-tests.sh
+# builds it) WINDOWS_RUNS times (default RUNS), while stress-ng keeps both
+# cores busy (`stress-ng --cpu 2`). A run passes when every test of the label passes.
 # Prints one line per run and ends with "N passed, M failed" (runs); the
 # output of a failing run is kept in <build>/stress/run-<i>.log. Exits 1 if
 # any run failed. stress-ng comes with scripts/setup.sh (group ci-extra).
@@ -23,8 +23,8 @@ command -v stress-ng >/dev/null || { echo "stress-tests: stress-ng is missing; r
 
 # The builds first, on a quiet machine.
 if ((runs)); then
-  cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
-  cmake --build build -j"$(nproc)" >/dev/null
+  cmake --preset build >/dev/null
+  cmake --build --preset build -j"$(nproc)" >/dev/null
 fi
 ((sanitizer_runs == 0)) || scripts/sanitizer-build.sh
 ((windows_runs == 0)) || BUILD_ONLY=1 JOBS=$(nproc) scripts/windows-tests.sh >/dev/null
@@ -61,7 +61,7 @@ stress_runs() {  # stress_runs BUILD_DIR LABEL RUNS
 }
 ((runs == 0)) || stress_runs build e2e "$runs"
 ((sanitizer_runs == 0)) || stress_runs build-asan e2e "$sanitizer_runs"
-((windows_runs == 0)) || stress_runs build-windows windows "$windows_runs"
+((windows_runs == 0)) || stress_runs "${WINDOWS_BUILD_DIR:-build-windows}" windows "$windows_runs"
 stop_stress
 stress_pid=
 echo "$passed passed, $failed failed"

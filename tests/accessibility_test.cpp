@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/accessible.h"
 #include "dice/dice.h"
-#include "fixtures.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
+#include "fixtures.h"
 
 namespace {
 

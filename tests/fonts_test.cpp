@@ -29,13 +29,15 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/frame_qt.h"
-#include "app/qt/widgets.h"
+#include "app/qt/caption_cache.h"
+#include "app/qt/fontconfig_ahead.h"
+#include "app/qt/fonts.h"
+#include "app/qt/text.h"
 #include "dice/dice.h"
-#include "fixtures.h"
-#include "test_util.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
+#include "fixtures.h"
+#include "test_util.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
-// The frame's contract without a toolkit: loading, modal waits, destruction,
-// the program's end, events and fatal errors, carried out by the shared code
-// over a platform that logs what it is asked (fake_platform.h), in the order
-// the frame must ask it. The Qt frame's own behaviour on screen is tested in
-// frame_test.cpp.
+// The frame's contract without a toolkit, where only a platform that logs
+// what it is asked (fake_platform.h) can show it: the exact order of the
+// platform's calls in loading, modal waits and the program's end, a window
+// the platform cannot make, whether a key is the frame's (kept from the
+// controls), and fatal errors. The behaviour every implementation shares is
+// the conformance suite's (conformance/frame_conformance.h), which runs over
+// this platform too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,7 +65,6 @@ const WindowDef& Named(const std::string& name) {
 const WindowDef& First() { return Named("First"); }
 const WindowDef& Second() { return Named("Second"); }
 const WindowDef& Modal1() { return Named("Modal1"); }
-const WindowDef& Modal2() { return Named("Modal2"); }
 
 // The live record of a loaded definition (the test fails without one).
 frame::LoadedWindow& Live(const WindowDef& def) {
@@ -130,7 +131,9 @@ class Stranger final : public Window {
   int Height() const override { return 0; }
 };
 
-TEST_F(FrameContract, AnOwnerMustBeALiveWindow) {
+// Nothing is made for an owner that is not a live window; a window is made
+// over the live owner it is given.
+TEST_F(FrameContract, AWindowIsMadeOverItsOwnerAndNotForADeadOne) {
   Window& gone = Loaded(First());
   frame::RequestDestroy(gone);
   platform_.TakeMessages();
@@ -145,32 +148,11 @@ TEST_F(FrameContract, AnOwnerMustBeALiveWindow) {
   EXPECT_EQ(platform_.log, (Log{"make Second, over First", "created Second", "show Second"}));
 }
 
-TEST_F(FrameContract, ASecondLoadOfALiveWindowActivatesItAndMakesNoSecond) {
-  Window& w = Loaded(First());
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, true)) << "modal: no wait either";
-  Native(First()).minimised = true;
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  EXPECT_EQ(platform_.log, (Log{"activate First", "restore First"}));
-  EXPECT_EQ(frame::FindWindow(First()), &w);
-}
-
-TEST_F(FrameContract, APendingDestructionIsCarriedOutBeforeAFreshLoad) {
-  Window& old = Loaded(First());
-  old["A"].SetText(Gb("改过"));
-  frame::RequestDestroy(old);
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  EXPECT_EQ(platform_.log, (Log{"destroy First", "make First", "created First", "show First"}));
-  Window* fresh = frame::FindWindow(First());
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ((*fresh)["A"].Text(), Gb("A")) << "built afresh from its definition";
-  // The request's message, taken later, leaves the fresh window alone.
-  platform_.TakeMessages();
-  EXPECT_EQ(frame::FindWindow(First()), fresh);
-  EXPECT_EQ(platform_.log.back(), "show First");
-}
-
 // ---- Modal loading ----
 
+// The others are disabled once the window is shown, before the wait, and
+// given back before it is hidden (so that the desktop activates one of them
+// rather than whatever it picks).
 TEST_F(FrameContract, AModalLoadDisablesTheOthersWaitsAndGivesThemBackBeforeTheWindowGoes) {
   Window& first = Loaded(First());
   Loaded(Second());
@@ -191,54 +173,7 @@ TEST_F(FrameContract, AModalLoadDisablesTheOthersWaitsAndGivesThemBackBeforeTheW
   EXPECT_EQ(frame::FindWindow(Modal1()), nullptr);
 }
 
-TEST_F(FrameContract, ADestructionRequestedForAModalWindowGivesTheOthersBackAsItGoes) {
-  Window& first = Loaded(First());
-  platform_.whileWaiting = {[] {
-    frame::RequestDestroy(Live(Modal1()));
-    Note("requested");
-  }};
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
-  EXPECT_EQ(platform_.log, (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1",
-                                "show Modal1", "disable First", "wait", "requested", "enable First",
-                                "destroy Modal1", "wait over"}));
-}
-
-TEST_F(FrameContract, NestedModalWindowsGiveBackWhatEachDisabled) {
-  Window& first = Loaded(First());
-  platform_.whileWaiting = {
-      [] { EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true)); },
-      [] { frame::Close(Live(Modal2())); },
-      [] { frame::Close(Live(Modal1())); },
-  };
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
-  EXPECT_EQ(platform_.log,
-            (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1", "show Modal1",
-                 "disable First", "wait", "make Modal2, no taskbar entry, modal, over Modal1",
-                 "created Modal2", "show Modal2", "disable First", "disable Modal1", "wait",
-                 // Modal2 gives back First off and Modal1 on; its own wait ends.
-                 "disable First", "enable Modal1", "hide Modal2", "destroy Modal2", "wait over",
-                 "enable First", "hide Modal1", "destroy Modal1", "wait over"}));
-  EXPECT_TRUE(Native(First()).enabled);
-}
-
 // ---- Destruction and the program's end ----
-
-TEST_F(FrameContract, RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage) {
-  const WindowDef def = Board("Leaves", [](WindowDef& d) {
-    d.handlers.push_back({"H", Event::LeftPressed, [](Window& w, const EventArgs&) {
-                            frame::RequestDestroy(w);
-                            Note(std::string("after the request: ") +
-                                 (frame::FindWindow("Leaves") == &w ? "loaded" : "gone"));
-                          }});
-  });
-  Loaded(def);
-  frame::internal::Raise(Live(def), "H", Event::LeftPressed);
-  EXPECT_EQ(platform_.log, (Log{"after the request: loaded"}));
-  EXPECT_EQ(platform_.Posted(), 1u);
-  platform_.TakeMessages();
-  EXPECT_EQ(platform_.log, (Log{"after the request: loaded", "destroy Leaves"}));
-  EXPECT_EQ(frame::FindWindow(def), nullptr);
-}
 
 TEST_F(FrameContract, TheQuitRequestFollowsOnlyTheLastWindow) {
   platform_.whileWaiting = {
@@ -268,19 +203,12 @@ TEST_F(FrameContract, WindowsThatGoBeforeTheMainLoopRunsBringNoQuit) {
   EXPECT_EQ(platform_.log, (Log{"destroy First"}));
 }
 
-TEST_F(FrameContract, ClosingADisabledWindowDoesNothing) {
-  Loaded(First());
-  Native(First()).enabled = false;
-  frame::Close(Live(First()));
-  platform_.TakeMessages();
-  EXPECT_EQ(platform_.log, Log{});
-  EXPECT_NE(frame::FindWindow(First()), nullptr);
-}
-
 // ---- Keys ----
 
-// A window with Esc closing it, '1' bound to A and 'H' to H, which is
-// disabled; each key stroke goes to a freshly loaded one.
+// The decision on each key stroke and whether the key is the frame's (the
+// implementation keeps it from the controls). A window with Esc closing
+// it, '1' bound to A and 'H' to H, which is disabled; each key stroke goes
+// to a freshly loaded one.
 TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
   using frame::KeyStroke;
   const auto esc = [](bool down, int keys = 0) { return KeyStroke{.escape = true, .down = down, .keys = keys}; };
@@ -327,6 +255,7 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
   }
 }
 
+// A bound key is the frame's even while it raises nothing.
 TEST_F(FrameContract, ABoundKeyPressesOnlyAShownControlOfAWindowThatTakesInput) {
   const WindowDef def = Board("Keyed", [](WindowDef& d) { d.keys = {{'1', "A"}}; });
   Loaded(def);
@@ -341,83 +270,6 @@ TEST_F(FrameContract, ABoundKeyPressesOnlyAShownControlOfAWindowThatTakesInput) 
   EXPECT_EQ(platform_.log, Log{});
   EXPECT_TRUE(frame::KeyInput(w, one));
   EXPECT_EQ(platform_.log, (Log{"press Keyed 0,0 0"}));
-}
-
-// ---- Input while a box or a modal window blocks ----
-
-TEST_F(FrameContract, NothingIsRaisedOrClosedWhileATaskModalBoxIsUp) {
-  const WindowDef def = Board("Boxed", [](WindowDef& d) {
-    d.menu = {frame::MenuItemDef{.name = "Item", .caption = Gb("项")}};
-    d.handlers.push_back({"Item", Event::Selected, [](Window&, const EventArgs&) { Note("selected"); }});
-    d.keys = {{'1', "A"}};
-  });
-  Loaded(def);
-  frame::LoadedWindow& w = Live(def);
-  const auto act = [&w] {
-    frame::MouseButton(w, "A", true, 1, 2, 0);
-    frame::MouseButton(w, "A", false, 1, 2, 0);
-    frame::SelectMenuItem(w, "Item");
-    EXPECT_TRUE(frame::KeyInput(w, frame::KeyStroke{.character = '1'}));
-    EXPECT_TRUE(frame::KeyInput(w, frame::KeyStroke{.escape = true}));
-    frame::Close(w);
-  };
-  platform_.whileBoxUp = [&] {
-    EXPECT_FALSE(frame::TakesInput(w));
-    act();
-    frame::BringBackModal(w);
-  };
-  frame::ShowMessageBox(Gb("框"));
-  EXPECT_EQ(platform_.log, (Log{"bring back the box"}));
-  EXPECT_TRUE(frame::TakesInput(w)) << "the box is gone";
-
-  // A system-modal box blocks nothing.
-  platform_.whileBoxUp = [&] { EXPECT_TRUE(frame::TakesInput(w)); };
-  frame::ShowMessageBox(Gb("框"), frame::kSystemModal);
-
-  platform_.log.clear();
-  frame::MouseButton(w, "A", true, 1, 2, frame::kShift);
-  frame::SelectMenuItem(w, "Item");
-  EXPECT_EQ(platform_.log, (Log{"press Boxed 1,2 2", "selected"}));
-}
-
-TEST_F(FrameContract, APressOnABlockedWindowBringsBackTheInnermostModalWindow) {
-  // First opens Modal1 modally, which opens Modal2 modally; meanwhile
-  // presses on the blocked windows are tried.
-  WindowDef first = Board("First"), modal1 = Board("Modal1");
-  first.handlers.push_back({"H", Event::LeftPressed,
-                            [&modal1](Window& w, const EventArgs&) { frame::LoadWindow(modal1, &w, true); }});
-  const WindowDef& modal2 = Modal2();
-  modal1.handlers.push_back({"H", Event::LeftPressed,
-                             [&modal2](Window& w, const EventArgs&) { frame::LoadWindow(modal2, &w, true); }});
-  Loaded(first);
-  bool checkedInner = false, checkedOuter = false;
-  // The inner wait: Modal2 is the one a press on First or on Modal1 brings back.
-  std::function<void()> inner = [&] {
-    platform_.log.clear();
-    frame::BringBackModal(Live(first));
-    frame::BringBackModal(Live(modal1));
-    EXPECT_EQ(platform_.log, (Log{"restore Modal2", "restore Modal2"}));
-    checkedInner = true;
-    frame::Close(Live(modal2));
-  };
-  std::function<void()> outer = [&] {
-    platform_.log.clear();
-    frame::BringBackModal(Live(first));
-    frame::BringBackModal(Live(modal1));  // takes input: nothing comes back
-    EXPECT_EQ(platform_.log, (Log{"restore Modal1"}));
-    checkedOuter = true;
-    frame::Close(Live(modal1));
-  };
-  platform_.whileWaiting = {[&] {
-    platform_.whileWaiting = {inner, outer};
-    frame::internal::Raise(Live(modal1), "H", Event::LeftPressed);  // opens Modal2
-  }};
-  frame::internal::Raise(Live(first), "H", Event::LeftPressed);
-  EXPECT_TRUE(checkedInner);
-  EXPECT_TRUE(checkedOuter);
-  platform_.log.clear();
-  frame::BringBackModal(Live(first));
-  EXPECT_EQ(platform_.log, Log{}) << "nothing is modal any more";
 }
 
 // ---- Fatal errors ----

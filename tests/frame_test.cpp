@@ -1,16 +1,16 @@
-// The frame on the offscreen platform: loading (plain and modal), owners,
-// destruction, event delivery, Esc, message boxes, fatal errors, placement,
-// taskbar entries, and the main window's stacking and first show.
+// What only the Qt frame has, on the offscreen platform: widgets never shown
+// that the first show would flash, edit boxes made only when needed,
+// taskbar entries and the window manager's placement, its message boxes and
+// fatal-error box, fatal errors of controls, and the main window's stacking,
+// icon and first show. What every implementation shares is the conformance
+// suite's (conformance/qt_test.cpp).
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/desktop.h"
+#include "app/qt/window.h"
 #include "dice/dice.h"
+#include "ui/main/main_window.h"
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "main_window_points.h"
 #include "test_windows.h"
-#include "ui/main/main_window.h"
 
 namespace names = ui::main_window;
 
@@ -90,10 +92,6 @@ void TakeMessages() {
   QCoreApplication::processEvents();
 }
 
-int Count(const std::string& entry) {
-  return static_cast<int>(std::count(Log().begin(), Log().end(), entry));
-}
-
 // Widgets that were shown, and the widgets that received mouse presses, by
 // object name, from an application-wide filter.
 class Watcher : public QObject {
@@ -142,140 +140,18 @@ class FrameTest : public ::testing::Test {
 
 // ---- Loading ----
 
-TEST_F(FrameTest, LoadingBuildsShowsAndRaisesCreatedOnce) {
-  Window& w = Load(First());
-  EXPECT_EQ(Log(), std::vector<std::string>{"created First"});
-  EXPECT_TRUE(Top(w)->isVisible());
-  EXPECT_EQ(frame::Utf8(w["A"].Text()), "A");
-  EXPECT_EQ(w["E"].Text(), Gb("第一行\r\n第二行"));
-  EXPECT_EQ(w.Width(), 200);
-  EXPECT_EQ(w.Height(), 150);
-}
-
-TEST_F(FrameTest, LoadingALoadedWindowActivatesItAndMakesNoSecond) {
-  Window& first = Load(First());
-  QPointer<frame::TopLevel> top = Top(first);
-  Load(Second());
-  TakeMessages();
-  EXPECT_EQ(QGuiApplication::focusWindow(), testutil::NativeWindow(*frame::FindWindow(Second())));
-
-  // Asked modally, it neither waits nor disables anything.
-  bool messagesTaken = false;
-  QTimer::singleShot(0, [&] { messagesTaken = true; });
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, true));
-  EXPECT_FALSE(messagesTaken) << "a second load must not wait";
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  TakeMessages();
-  EXPECT_EQ(frame::FindWindow(First()), &first);
-  EXPECT_EQ(Top(first), top.data());
-  EXPECT_EQ(Count("created First"), 1);
-  EXPECT_EQ(QGuiApplication::focusWindow(), testutil::NativeWindow(first));
-  EXPECT_TRUE(Top(*frame::FindWindow(Second()))->isEnabled());
-}
-
-TEST_F(FrameTest, LoadingAMinimisedWindowRestoresIt) {
-  Window& w = Load(First());
-  Top(w)->showMinimized();
-  TakeMessages();
-  ASSERT_TRUE(Top(w)->isMinimized());
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  TakeMessages();
-  EXPECT_FALSE(Top(w)->isMinimized());
-  EXPECT_EQ(Count("created First"), 1);
-}
-
-// A stand-in that is a Window but was never loaded.
-class NotLoaded final : public Window {
- public:
-  const WindowDef& Definition() const override { return First(); }
-  frame::Control& operator[](std::string_view) override { std::abort(); }
-  int Width() const override { return 0; }
-  int Height() const override { return 0; }
-};
-
-TEST_F(FrameTest, AnOwnerThatIsNotALiveWindowLoadsNothing) {
-  Window& gone = Load(First());
-  frame::RequestDestroy(gone);
-  TakeMessages();
-  ASSERT_EQ(frame::FindWindow(First()), nullptr);
-  NotLoaded stranger;
-  for (Window* owner : {&gone, static_cast<Window*>(&stranger)}) {
-    for (bool modal : {false, true}) {
-      EXPECT_FALSE(frame::LoadWindow(Second(), owner, modal));
-      EXPECT_EQ(frame::FindWindow(Second()), nullptr);
-    }
-  }
-  EXPECT_EQ(Count("created Second"), 0);
-
-  Window& owner = Load(First());
-  EXPECT_TRUE(frame::LoadWindow(Second(), &owner, false));
-  EXPECT_NE(frame::FindWindow(Second()), nullptr);
-}
-
-TEST_F(FrameTest, CreatedRunsBeforeTheFirstShow) {
+// A control the created handler hides never reaches the screen: its
+// widget is not shown with the window and hidden afterwards.
+TEST_F(FrameTest, AControlHiddenWhenCreatedIsNeverShown) {
   Watcher watcher;
   Window& w = Load(HidesInCreated());
   TakeMessages();
-  EXPECT_EQ(Log(), std::vector<std::string>{"created, window visible no"});
   EXPECT_TRUE(Top(w)->isVisible());
-  EXPECT_FALSE(w["H"].Visible());
-  EXPECT_FALSE(testutil::ControlWidget(w, "H")->isVisible());
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "H"), 0) << "H was on screen";
   EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), "A"), 1);
 }
 
-// A live window keeps its own copy of its definition and is known by the
-// definition's name.
-TEST_F(FrameTest, AWindowIsKnownByItsDefinitionsNameAndKeepsItsOwnCopy) {
-  Window& w = Load(First());
-  const WindowDef sameName = First();
-  EXPECT_EQ(frame::FindWindow(sameName), &w);
-  EXPECT_EQ(frame::FindWindow("First"), &w);
-  EXPECT_TRUE(frame::LoadWindow(sameName, nullptr, false));
-  EXPECT_EQ(Count("created First"), 1) << "a second window for the same name";
-
-  {
-    const WindowDef passing = Board("Passing");
-    EXPECT_TRUE(frame::LoadWindow(passing, nullptr, false));
-  }
-  Window* passing = frame::FindWindow("Passing");
-  ASSERT_NE(passing, nullptr);
-  EXPECT_EQ(passing->Definition().name, "Passing");
-  EXPECT_EQ(frame::Utf8((*passing)["C"].Text()), "C");
-  testutil::Click(*passing, {110, 15});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "created Passing", "Passing press C 10,5 0",
-                                             "Passing release C 10,5 0"}));
-  frame::RequestDestroy(*passing);
-  TakeMessages();
-  EXPECT_EQ(frame::FindWindow("Passing"), nullptr);
-}
-
 // ---- Controls ----
-
-TEST_F(FrameTest, EachKindHasItsOwnProperties) {
-  Window& w = Load(AllKinds());
-  // Every kind: visible, width and height.
-  for (const char* name : {"A", "E", "P", "L"}) {
-    EXPECT_TRUE(w[name].Visible()) << name;
-    w[name].SetWidth(33);
-    w[name].SetHeight(0);
-    EXPECT_EQ(w[name].Width(), 33) << name;
-    EXPECT_EQ(w[name].Height(), 0) << name;
-    w[name].SetVisible(false);
-    EXPECT_FALSE(w[name].Visible()) << name;
-    EXPECT_TRUE(testutil::ControlWidget(w, name)->isHidden()) << name;
-  }
-  // A label: caption and font size; an edit box: content; a link: caption.
-  w["A"].SetText(Gb("新"));
-  EXPECT_EQ(w["A"].Text(), Gb("新"));
-  w["A"].SetFontSize(12);
-  EXPECT_EQ(w["A"].FontSize(), 12);
-  w["E"].SetText(Gb("甲\r\n乙"));
-  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
-  EXPECT_EQ(w["L"].Text(), Gb("链接"));
-  w["L"].SetText(Gb("另一个"));
-  EXPECT_EQ(w["L"].Text(), Gb("另一个"));
-}
 
 // A box not shown keeps its content out of the document until it is shown;
 // read back, it is what a shown box gives, whatever the content.
@@ -391,192 +267,6 @@ TEST_F(FrameDeathTest, AnUnknownControlNameIsFatal) {
       ::testing::ExitedWithCode(255), testutil::FatalBoxPattern("窗口 First 中没有控件 Z", 0));
 }
 
-// ---- Destruction ----
-
-TEST_F(FrameTest, RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage) {
-  Window& w = Load(DestroysItself());
-  Window& other = Load(Second());
-  QPointer<frame::TopLevel> top = Top(w);
-  // QTest takes the posted messages after delivering the press.
-  testutil::Press(w, {15, 15});
-  EXPECT_EQ(Log().back(), "after request: loaded, shown");
-  EXPECT_TRUE(top.isNull());
-  EXPECT_EQ(frame::FindWindow(DestroysItself()), nullptr);
-  // The button comes up over the window that is left.
-  testutil::Release(other, {190, 5});
-
-  Window& again = Load(First());
-  top = Top(again);
-  frame::RequestDestroy(again);
-  EXPECT_EQ(frame::FindWindow(First()), &again);
-  EXPECT_TRUE(top && top->isVisible());
-  TakeMessages();
-  EXPECT_TRUE(top.isNull());
-  EXPECT_EQ(frame::FindWindow(First()), nullptr);
-}
-
-TEST_F(FrameTest, APendingDestructionIsCarriedOutBeforeAFreshLoad) {
-  Window& w = Load(First());
-  QPointer<frame::TopLevel> old = Top(w);
-  w["A"].SetText(Gb("改过"));
-  frame::RequestDestroy(w);
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  EXPECT_TRUE(old.isNull()) << "the old window goes first";
-  EXPECT_EQ(Count("created First"), 2);
-  Window* fresh = frame::FindWindow(First());
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(frame::Utf8((*fresh)["A"].Text()), "A") << "built afresh from its definition";
-  // The request's message, taken later, leaves the fresh window alone.
-  TakeMessages();
-  ASSERT_EQ(frame::FindWindow(First()), fresh);
-  EXPECT_TRUE(Top(*fresh)->isVisible());
-}
-
-// ---- Modal loading ----
-
-// How a test closes the modal window it opened.
-struct CloseWay {
-  const char* name;
-  std::function<void(Window&)> close;
-  bool enabledAtOnce;  // the others are enabled again when `close` returns
-};
-void PrintTo(const CloseWay& c, std::ostream* os) { *os << c.name; }
-
-class ModalClose : public FrameTest, public ::testing::WithParamInterface<CloseWay> {};
-
-TEST_P(ModalClose, DisablesTheOthersUntilClosedAndReturnsAfterward) {
-  Window& main = Load(First());
-  Window& off = Load(Second());
-  Top(off)->setEnabled(false);  // already disabled: stays so
-  QPointer<frame::TopLevel> modalTop;
-  bool returned = false;
-  bool ranInside = false;
-  std::vector<std::string> atDestruction;
-  QTimer::singleShot(0, [&] {
-    ranInside = true;
-    Window* m = frame::FindWindow(Modal1());
-    ASSERT_NE(m, nullptr);
-    modalTop = Top(*m);
-    EXPECT_FALSE(returned);
-    EXPECT_TRUE(modalTop->isVisible());
-    EXPECT_TRUE(modalTop->isEnabled());
-    EXPECT_FALSE(Top(main)->isEnabled());
-    EXPECT_FALSE(Top(off)->isEnabled());
-    // Input to the disabled window raises nothing.
-    testutil::Click(main, {15, 15});
-    QTest::keyClick(testutil::NativeWindow(main), Qt::Key_Escape);
-    EXPECT_NE(frame::FindWindow(First()), nullptr);
-    // The modal window itself takes input.
-    testutil::Click(*m, {110, 15});
-    QObject::connect(modalTop.data(), &QObject::destroyed, [&] {
-      atDestruction.push_back(std::string("main ") + (Top(main)->isEnabled() ? "enabled" : "disabled"));
-      atDestruction.push_back(std::string("off ") + (Top(off)->isEnabled() ? "enabled" : "disabled"));
-    });
-    GetParam().close(*m);
-    EXPECT_EQ(Top(main)->isEnabled(), GetParam().enabledAtOnce);
-    EXPECT_FALSE(Top(off)->isEnabled());
-  });
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  returned = true;
-  EXPECT_TRUE(ranInside);
-  EXPECT_TRUE(modalTop.isNull()) << "returns only after the window has gone";
-  EXPECT_EQ(frame::FindWindow(Modal1()), nullptr);
-  EXPECT_EQ(atDestruction, (std::vector<std::string>{"main enabled", "off disabled"}));
-  EXPECT_TRUE(Top(main)->isEnabled());
-  EXPECT_FALSE(Top(off)->isEnabled());
-  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "created Second", "created Modal1",
-                                             "Modal1 press C 10,5 0", "Modal1 release C 10,5 0"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ModalClose,
-    ::testing::Values(
-        CloseWay{"close", [](Window& w) { testutil::TopLevelOf(w)->close(); }, true},
-        CloseWay{"Esc", [](Window& w) { QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape); },
-                 true},
-        CloseWay{"EscInEditBox",
-                 [](Window& w) {
-                   testutil::ControlWidget(w, "E")->setFocus();
-                   QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape);
-                 },
-                 true},
-        // The request keeps the window, and the others disabled, until its
-        // message is taken.
-        CloseWay{"RequestDestroy", [](Window& w) { frame::RequestDestroy(w); }, false}),
-    [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
-
-TEST_F(FrameTest, NestedModalWindowsGiveBackWhatEachDisabled) {
-  Window& main = Load(First());
-  std::vector<std::string> seen;
-  auto state = [&](const char* when) {
-    std::string s = when;
-    for (const WindowDef* def : {&First(), &Modal1(), &Modal2()}) {
-      Window* w = frame::FindWindow(*def);
-      s += " " + def->name + (w == nullptr ? ":gone" : Top(*w)->isEnabled() ? ":on" : ":off");
-    }
-    seen.push_back(s);
-  };
-  QTimer::singleShot(0, [&] {
-    state("in Modal1");
-    QTimer::singleShot(0, [&] {
-      state("in Modal2");
-      testutil::TopLevelOf(*frame::FindWindow(Modal2()))->close();
-    });
-    EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true));
-    state("after Modal2");
-    testutil::TopLevelOf(*frame::FindWindow(Modal1()))->close();
-  });
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  state("after Modal1");
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "in Modal1 First:off Modal1:on Modal2:gone",
-                      "in Modal2 First:off Modal1:off Modal2:on",
-                      "after Modal2 First:off Modal1:on Modal2:gone",
-                      "after Modal1 First:on Modal1:gone Modal2:gone",
-                  }));
-}
-
-// A modal window the window manager minimised, or that lies behind the
-// window it blocks, comes back when that window is pressed or activated.
-TEST_F(FrameTest, APressOnOrActivationOfTheBlockedWindowBringsTheModalWindowBack) {
-  Window& main = Load(First());
-  Log().clear();
-  std::vector<std::string> seen;
-  QTimer::singleShot(0, [&] {
-    Window* modal = frame::FindWindow(Modal1());
-    ASSERT_NE(modal, nullptr);
-    QWindow* modalNative = testutil::NativeWindow(*modal);
-    auto note = [&](const char* when) {
-      seen.push_back(std::string(when) + (Top(*modal)->isMinimized() ? " minimised" : " shown") +
-                     (QGuiApplication::focusWindow() == modalNative ? " active" : " inactive"));
-    };
-    TakeMessages();  // the activations of the loading are through
-    Log().clear();
-    Top(*modal)->showMinimized();
-    TakeMessages();
-    note("minimised");
-    testutil::Press(main, {15, 15});
-    testutil::Release(main, {15, 15});
-    TakeMessages();
-    note("pressed");
-
-    Top(*modal)->showMinimized();
-    testutil::NativeWindow(main)->requestActivate();
-    TakeMessages();
-    note("activated");
-    Top(*modal)->close();
-  });
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  EXPECT_EQ(seen, (std::vector<std::string>{"minimised minimised active", "pressed shown active",
-                                            "activated shown active"}));
-  EXPECT_EQ(Log(), std::vector<std::string>{}) << "the blocked window ran a handler";
-
-  // Once the modal window has gone, a press is the window's own again.
-  testutil::Click(main, {15, 15});
-  TakeMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}));
-}
-
 // ---- Taskbar entries and placement ----
 
 struct TaskbarCase {
@@ -663,211 +353,14 @@ TEST_F(FrameTest, TheOuterRectangleIsCentredAndTheClientAreaSitsInsideIt) {
   }
 }
 
-// ---- Event delivery ----
-
-TEST_F(FrameTest, ThePressInAnOverlapReachesTheEarlierControl) {
-  Window& w = Load(First());
-  testutil::Click(w, {35, 20});  // inside A and B
-  testutil::Click(w, {60, 30});  // inside B only
-  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "First press A 25,10 0",
-                                             "First release A 25,10 0", "First press B 30,15 0",
-                                             "First release B 30,15 0"}));
-}
-
-struct KeyCase {
-  Qt::KeyboardModifiers mods;
-  int keys;
-};
-void PrintTo(const KeyCase& c, std::ostream* os) {
-  std::string held;
-  for (auto [mod, name] : {std::pair{Qt::ControlModifier, "Ctrl+"}, std::pair{Qt::ShiftModifier, "Shift+"},
-                           std::pair{Qt::AltModifier, "Alt+"}, std::pair{Qt::MetaModifier, "Meta+"}})
-    if (c.mods & mod) held += name;
-  *os << (held.empty() ? "no key" : held.substr(0, held.size() - 1)) << " -> " << c.keys;
-}
-
-class KeyState : public FrameTest, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(KeyState, MouseArgumentsCarryPositionInTheControlAndKeys) {
-  Window& w = Load(First());
-  Log().clear();
-  const std::string k = std::to_string(GetParam().keys);
-  testutil::Press(w, {103, 12}, GetParam().mods);
-  testutil::Release(w, {139, 29}, GetParam().mods);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press C 3,2 " + k, "First release C 39,19 " + k}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyState,
-    ::testing::Values(KeyCase{Qt::NoModifier, 0}, KeyCase{Qt::ControlModifier, 1},
-                      KeyCase{Qt::ShiftModifier, 2}, KeyCase{Qt::AltModifier, 4},
-                      KeyCase{Qt::ControlModifier | Qt::ShiftModifier, 3},
-                      KeyCase{Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, 7},
-                      KeyCase{Qt::MetaModifier, 0}));
-
-TEST_F(FrameTest, ADoubleClickRaisesOnePress) {
-  Window& w = Load(First());
-  Log().clear();
-  testutil::DoubleClick(w, {110, 15});
-  EXPECT_EQ(Count("First press C 10,5 0"), 1);
-  ASSERT_FALSE(Log().empty());
-  EXPECT_EQ(Log().front(), "First press C 10,5 0");
-}
-
-TEST_F(FrameTest, TheReleaseGoesToTheControlUnderThePointer) {
-  Window& w = Load(First());
-  Log().clear();
-  testutil::Press(w, {15, 15});
-  testutil::Release(w, {105, 25});  // over C
-  testutil::Press(w, {105, 25});
-  testutil::Release(w, {190, 5});   // over no control
-  testutil::Press(w, {155, 65});
-  testutil::Release(w, {60, 80});   // over the edit box, which binds nothing
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release C 5,15 0",
-                                             "First press C 5,15 0", "First press H 5,5 0"}));
-}
-
-TEST_F(FrameTest, ADisabledWindowRaisesNothing) {
-  Window& w = Load(WithMenu());
-  QMenuBar* bar = Top(w)->MenuBar();
-  ASSERT_NE(bar, nullptr);
-  QAction* open = bar->actions().front()->menu()->actions().front();
-  ASSERT_EQ(open->text(), QString("打开"));
-  Log().clear();
-  Top(w)->setEnabled(false);
-  testutil::Click(w, {15, 15});
-  testutil::Release(w, {105, 15});
-  open->trigger();
-  QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape);
-  TakeMessages();
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-  EXPECT_EQ(frame::FindWindow(WithMenu()), &w);
-
-  Top(w)->setEnabled(true);
-  testutil::Click(w, {15, 15});
-  open->trigger();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"WithMenu press A 5,5 0", "WithMenu release A 5,5 0",
-                                             "selected 打开"}));
-}
-
-struct EscCase {
-  const char* name;
-  const WindowDef* (*def)();
-  Qt::KeyboardModifiers mods;
-  bool inEditBox;
-  bool closes;
-};
-void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
-
-class Esc : public FrameTest, public ::testing::WithParamInterface<EscCase> {};
-
-TEST_P(Esc, ClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo) {
-  const EscCase& c = GetParam();
-  Window& w = Load(*c.def());
-  QPointer<frame::TopLevel> top = Top(w);
-  if (c.inEditBox) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    TakeMessages();
-    ASSERT_EQ(top->focusWidget(), edit);
-    // Other keys do reach the box.
-    QTest::keyClick(testutil::NativeWindow(w), Qt::Key_X);
-    EXPECT_TRUE(edit->toPlainText().contains(QChar('x')));
-  }
-  QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape, c.mods);
-  TakeMessages();
-  EXPECT_EQ(top.isNull(), c.closes);
-  EXPECT_EQ(frame::FindWindow(*c.def()) == nullptr, c.closes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Esc,
-    ::testing::Values(EscCase{"Plain", [] { return &First(); }, Qt::NoModifier, false, true},
-                      EscCase{"InEditBox", [] { return &First(); }, Qt::NoModifier, true, true},
-                      EscCase{"Ctrl", [] { return &First(); }, Qt::ControlModifier, false, false},
-                      EscCase{"Shift", [] { return &First(); }, Qt::ShiftModifier, true, false},
-                      EscCase{"Alt", [] { return &First(); }, Qt::AltModifier, false, false},
-                      EscCase{"SettingOff", [] { return &NoEsc(); }, Qt::NoModifier, false, false},
-                      EscCase{"SettingOffInEditBox", [] { return &NoEsc(); }, Qt::NoModifier, true,
-                              false}),
-    [](const ::testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
-
-// ---- Keys bound to controls ----
-
-// Loads Keyed with no control focused (activating it focuses the edit box).
-Window& LoadKeyed() {
-  EXPECT_TRUE(frame::LoadWindow(Keyed(), nullptr, false));
-  Window& w = *frame::FindWindow(Keyed());
-  TakeMessages();
-  if (QWidget* focused = testutil::TopLevelOf(w)->focusWidget()) focused->clearFocus();
-  EXPECT_EQ(testutil::TopLevelOf(w)->focusWidget(), nullptr);
-  Log().clear();
-  return w;
-}
-
-TEST_F(FrameTest, ABoundKeyIsAPressAndAReleaseWithoutPositionOrKeyState) {
-  Window& w = LoadKeyed();
-  QWindow* native = testutil::NativeWindow(w);
-  QTest::keyPress(native, Qt::Key_1);
-  QTest::keyRelease(native, Qt::Key_1);
-  QTest::keyPress(native, Qt::Key_Space);
-  // Repeats as the toolkit marks them raise nothing.
-  for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-    QKeyEvent repeat(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    QCoreApplication::sendEvent(native, &repeat);
-  }
-  QTest::keyRelease(native, Qt::Key_Space);
-  QTest::keyClick(native, Qt::Key_H);
-  QTest::keyClick(native, Qt::Key_2);  // bound to nothing
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Keyed press A 0,0 0", "Keyed release A 0,0 0",
-                                             "Keyed press C 0,0 0", "Keyed release C 0,0 0",
-                                             "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
-}
-
-TEST_F(FrameTest, ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
-  Window& w = LoadKeyed();
-  QWindow* native = testutil::NativeWindow(w);
-  QTest::keyClick(native, Qt::Key_D);  // D is disabled
-  w["H"].SetVisible(false);
-  QTest::keyClick(native, Qt::Key_H);
-  QTest::keyClick(native, Qt::Key_1, Qt::ControlModifier);
-  QTest::keyClick(native, Qt::Key_Space, Qt::AltModifier);
-  Top(w)->setEnabled(false);
-  QTest::keyClick(native, Qt::Key_1);
-  Top(w)->setEnabled(true);
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-
-  // An edit box with the focus takes the typing, the bound keys too.
-  auto* edit = qobject_cast<QPlainTextEdit*>(testutil::ControlWidget(w, "E"));
-  ASSERT_NE(edit, nullptr);
-  edit->setFocus();
-  TakeMessages();
-  ASSERT_EQ(Top(w)->focusWidget(), edit);
-  QTest::keyClick(native, Qt::Key_1);
-  QTest::keyClick(native, Qt::Key_9);
-  EXPECT_TRUE(edit->toPlainText().contains(QStringLiteral("19")));
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-}
-
 // ---- Message boxes ----
 
-TEST_F(FrameTest, MessageBoxesBlockEveryWindowWhileUp) {
-  Window& w = Load(First());
-  Log().clear();
-  int result = 0;
-  const auto seen = testutil::AnswerBoxes(
-      [&] { result = frame::ShowMessageBox(Gb("第一行\r\n第二行")); },
-      [&] {
-        testutil::Click(w, {15, 15});
-        QTest::keyClick(testutil::NativeWindow(w), Qt::Key_Escape);
-      });
+// A task-modal box is application-modal, with its text, its title ("信息："
+// without one) and an error icon when asked.
+TEST_F(FrameTest, ATaskModalBoxIsApplicationModalWithItsTextTitleAndIcon) {
+  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("第一行\r\n第二行")); });
   ASSERT_EQ(seen.size(), 1u);
   testutil::ExpectPlainBox(seen[0], "信息：", "第一行\n第二行");
-  EXPECT_EQ(result, 1);
-  TakeMessages();
-  EXPECT_EQ(Log(), std::vector<std::string>{}) << "no handler while the box is up";
-  EXPECT_EQ(frame::FindWindow(First()), &w);
 
   const auto titled = testutil::AnswerBoxes(
       [&] { frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题")); });
@@ -877,28 +370,21 @@ TEST_F(FrameTest, MessageBoxesBlockEveryWindowWhileUp) {
   EXPECT_EQ(titled[0].buttons, 1);
 }
 
-TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
-  Window& w = Load(First());
-  Log().clear();
+TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndIsNotModal) {
   bool onTop = false;
-  int result = 0;
-  const auto seen = testutil::AnswerBoxes(
-      [&] { result = frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
-      [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
-            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        testutil::Click(w, {15, 15});
-      });
+  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
+                                          [&] {
+                                            for (QWidget* top : QApplication::topLevelWidgets())
+                                              if (auto* box = qobject_cast<QMessageBox*>(top);
+                                                  box != nullptr && box->isVisible())
+                                                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                                          });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].title, "系统");
   EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(seen[0].buttons, 1);
   EXPECT_EQ(seen[0].modality, Qt::NonModal);
   EXPECT_TRUE(onTop);
-  EXPECT_EQ(result, frame::kOkButton);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}))
-      << "the window takes input while the box is up";
 }
 
 // A box is wide enough for its whole title in a caption, with the caption's

@@ -22,14 +22,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/qt/controls.h"
+#include "app/qt/painting.h"
+#include "app/qt/window.h"
 #include "app/resources.h"
 #include "dice/dice.h"
-#include "fatal_box.h"
-#include "fixtures.h"
-#include "painted.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 #include "ui/site.h"
+#include "fatal_box.h"
+#include "fixtures.h"
+#include "painted.h"
 
 namespace {
 

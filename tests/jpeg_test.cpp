@@ -11,9 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/jpeg.h"
-#include "app/qt/widgets.h"
-#include "app/resample.h"
+#include "app/qt/jpeg.h"
+#include "app/qt/pictures.h"
+#include "app/qt/pictures_ahead.h"
+#include "app/qt/resample.h"
 #include "app/resources.h"
 #include "test_util.h"
 

@@ -18,13 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/painting.h"
 #include "dice/dice.h"
-#include "fatal_box.h"
-#include "fixtures.h"
-#include "main_window_points.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 #include "ui/site.h"
+#include "fatal_box.h"
+#include "fixtures.h"
+#include "main_window_points.h"
 
 namespace {
 

@@ -3,13 +3,19 @@
 // control's role, name and state as its definition says, the client area's
 // children without the controls kept from it, and the events that announce
 // a changed caption.
+#include "app/qt/accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
 #include <utility>
 
 #include "app/accessibility.h"
-#include "app/qt/frame_qt.h"
+#include "app/loaded_window.h"
+#include "app/qt/controls.h"
+#include "app/qt/painting.h"
+#include "app/qt/text.h"
+#include "app/qt/window.h"
 
 namespace frame {
 namespace {

@@ -2,19 +2,12 @@
 // browsers the system has registered, each tried in turn.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/qt/shell.h"
 
 namespace frame::shell {
-
-// Starts `program` with `args` (no shell involved) without waiting, and
-// tells `done` once whether it exited with status 0: later, from the event
-// loop, or at once when the program cannot be started.
-using Launcher =
-    std::function<void(const std::string& program, const std::vector<std::string>& args, Done done)>;
 
 using Commands = std::vector<std::vector<std::string>>;
 

@@ -1,26 +1,26 @@
-// The controls of a live window, one class per kind, over the widgets of
-// widgets.h. Handlers reach them by name through Window::operator[]; a
-// property a kind lacks is ControlBase's fatal error.
+// The controls of a live window, one class per kind, over their widgets
+// (painting.h; the edit box's widget below, its control, made only when
+// needed, in hidden_edit_boxes.cpp). Handlers reach them by name through
+// Window::operator[]; a property a kind lacks is ControlBase's fatal error.
+#include "app/qt/controls.h"
+
+#include <QPointer>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
-#include <vector>
 
-#include "app/qt/frame_qt.h"
-#include "app/qt/widgets.h"
+#include "app/loaded_window.h"
+#include "app/qt/accessible.h"
+#include "app/qt/fonts.h"
+#include "app/qt/hidden_edit_boxes.h"
+#include "app/qt/painting.h"
+#include "app/qt/text.h"
+#include "app/qt/window.h"
 
 namespace frame {
 namespace {
-
-// Names, places and sizes a control's widget as its definition says.
-template <typename W>
-W* Place(W* widget, const ControlDef& def) {
-  widget->setObjectName(QString::fromStdString(def.name));
-  widget->setGeometry(def.left, def.top, std::max(0, def.width), std::max(0, def.height));
-  widget->setEnabled(def.enabled);
-  widget->setVisible(def.visible);
-  return widget;
-}
 
 // A transparent label: its caption and the size of its font.
 class LabelControl final : public QtControl {
@@ -45,84 +45,6 @@ class LabelControl final : public QtControl {
 
  private:
   QPointer<LabelWidget> label_;
-};
-
-// A multi-line edit box: its content. A box defined hidden (the main
-// window's face lists) gets its widget only once it is shown or given a
-// content the widget would change: until then the control keeps the
-// content and the size, and the start-up makes no widget for it.
-class EditControl final : public QtControl {
- public:
-  EditControl(const std::string& window, const ControlDef& def, QWidget* client)
-      : QtControl(window, def, nullptr), client_(client), content_(def.text), size_(def.width, def.height) {
-    if (def.visible || !EditWidget::KeepsAsIs(content_)) Make();
-  }
-
-  GbText Text() const override {
-    if (!made_) return content_;
-    return edit_ ? edit_->Content() : GbText();
-  }
-  void SetText(const GbText& text) override {
-    if (!made_ && EditWidget::KeepsAsIs(text)) {
-      content_ = text;
-      return;
-    }
-    Make();
-    if (edit_) edit_->SetContent(text);
-  }
-  bool Visible() const override { return made_ && QtControl::Visible(); }
-  void SetVisible(bool visible) override {
-    if (visible) Make();
-    if (made_) QtControl::SetVisible(visible);
-  }
-  int Width() const override { return made_ ? QtControl::Width() : size_.width(); }
-  void SetWidth(int width) override {
-    if (made_) QtControl::SetWidth(width);
-    else size_.setWidth(std::max(0, width));
-  }
-  int Height() const override { return made_ ? QtControl::Height() : size_.height(); }
-  void SetHeight(int height) override {
-    if (made_) QtControl::SetHeight(height);
-    else size_.setHeight(std::max(0, height));
-  }
-
- private:
-  void Make() {
-    if (made_) return;
-    made_ = true;
-    if (!client_) return;  // the window has gone
-    const ControlDef& def = Definition();
-    auto* edit = new EditWidget(client_, def);
-    edit->SetContent(content_);
-    content_.clear();
-    Place(edit, def);
-    edit->resize(std::max(0, size_.width()), std::max(0, size_.height()));
-    edit_ = edit;
-    SetWidget(edit);
-    // Made after the window: below the controls defined before it, above
-    // those after it, and in the tab order where its definition is.
-    const LoadedWindow* w = LoadedOf(client_);
-    if (w == nullptr) return;
-    QWidget* above = nullptr;
-    std::vector<QWidget*> tabOrder;
-    bool after = false;
-    for (const auto& other : w->Controls()) {
-      after = after || other.get() == this;
-      QWidget* widget = static_cast<const QtControl&>(*other).Widget();
-      if (widget == nullptr) continue;
-      if (!after) above = widget;
-      if (widget->focusPolicy() & Qt::TabFocus) tabOrder.push_back(widget);
-    }
-    if (above != nullptr) edit->stackUnder(above);
-    else edit->raise();
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-  }
-
-  QPointer<QWidget> client_;
-  QPointer<EditWidget> edit_;
-  bool made_ = false;
-  GbText content_;  // until made
-  QSize size_;      // until made
 };
 
 // A picture box: no text and no font.
@@ -159,7 +81,7 @@ std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlD
     case ControlKind::TransparentLabel:
       return std::make_unique<LabelControl>(window, def, Place(new LabelWidget(client, def), def));
     case ControlKind::EditBox:
-      return std::make_unique<EditControl>(window, def, client);
+      return MakeEditControl(window, def, client);
     case ControlKind::PictureBox:
       return std::make_unique<PictureControl>(window, def, Place(new PictureWidget(client, def), def));
     case ControlKind::HyperlinkBox:
@@ -207,6 +129,42 @@ void QtControl::SetHeight(int height) {
   const QRect before = widget_->geometry();
   widget_->resize(widget_->width(), std::max(0, height));
   ShowNow(before.united(widget_->geometry()));
+}
+
+// ---- EditWidget ----
+
+EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(parent) {
+  setFont(ToQFont(def.font));
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(def.scrollBars == ScrollBars::Vertical ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QPalette pal = palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Base, Qt::white);
+    pal.setColor(group, QPalette::Text, Qt::black);
+  }
+  // The selection is not shown while the box has no focus.
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  setPalette(pal);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+GbText EditWidget::Content() const {
+  if (waiting_) return *waiting_;
+  QString text = toPlainText();
+  text.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return FromQString(text);
+}
+
+void EditWidget::Fill(const GbText& content) {
+  QString text = ToQString(content);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(text);
+  moveCursor(QTextCursor::Start);
+  verticalScrollBar()->setValue(0);
 }
 
 }  // namespace frame

@@ -2,6 +2,8 @@
 // the toolkit says: which window a window belongs to, where a window goes
 // once the window manager has framed it, how wide a message box must be for
 // its title, and bringing a message box back.
+#include "app/qt/desktop.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -14,7 +16,8 @@
 #include <algorithm>
 
 #include "app/geometry.h"
-#include "app/qt/frame_qt.h"
+#include "app/loaded_window.h"
+#include "app/qt/window.h"
 #include "app/qt/x11.h"
 
 namespace frame {

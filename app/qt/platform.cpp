@@ -1,15 +1,10 @@
-// The Qt platform: the event loops and the posted calls, the message box
-// and the fatal-error box, the resources compiled into this library, and
-// the shell's "open" through child processes.
-#include <QApplication>
-#include <QEventLoop>
-#include <QFile>
-#include <QMessageBox>
+// The Qt platform: the one QtPlatform, made with the objects it keeps for
+// the program's life. Each of its methods lies in its concept's file:
+// window.cpp, loop.cpp, boxes.cpp, resources.cpp, shell.cpp.
+#include "app/qt/platform.h"
 
-#include <utility>
-
-#include "app/qt/frame_qt.h"
-#include "app/qt/shell.h"
+#include "app/qt/input.h"
+#include "app/qt/loop.h"
 #include "app/qt/x11.h"
 
 namespace frame {
@@ -17,106 +12,17 @@ namespace {
 
 QtPlatform* current = nullptr;
 
-// Shows a box that belongs to the program's window in front and waits until
-// it is dismissed: task-modal (no window of the program takes input
-// meanwhile), or not modal, then above every window with `onTop`.
-void RunBox(QMessageBox& box, bool taskModal, bool onTop = false) {
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(taskModal ? Qt::ApplicationModal : Qt::NonModal);
-  if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);  // after the modality, which resets the flags
-  FitTitle(box);
-  GiveWindowIcon();
-  BelongToProgram(&box);  // after the flags: changing them makes a new native window
-  if (taskModal) {
-    box.exec();
-    return;
-  }
-  QEventLoop loop;
-  QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
-  box.show();
-  loop.exec();
-}
-
 }  // namespace
 
 QtPlatform* TheQtPlatform() { return current; }
 
-QtPlatform::QtPlatform() : dispatcher_(MakeDispatcher()), frameWatch_(x11::WatchFrames()) { current = this; }
+QtPlatform::QtPlatform()
+    : calls_(MakeCallTaker()), input_(MakeInputExaminer()), frameWatch_(x11::WatchFrames()) {
+  current = this;
+}
 
 QtPlatform::~QtPlatform() {
   if (current == this) current = nullptr;
-}
-
-QWidget* QtPlatform::HiddenOwner() {
-  if (hiddenOwner_ == nullptr) {
-    hiddenOwner_ = std::make_unique<QWidget>();
-    hiddenOwner_->winId();  // a native window that is never shown
-  }
-  return hiddenOwner_.get();
-}
-
-int QtPlatform::RunMainLoop() { return QApplication::exec(); }
-
-void QtPlatform::RunUntil(const std::function<bool()>& done) {
-  while (!done()) {
-    QEventLoop loop;
-    waits_.push_back(&loop);
-    loop.exec();
-    waits_.pop_back();
-  }
-}
-
-void QtPlatform::WakeWaits() {
-  for (QEventLoop* loop : waits_) loop->quit();
-}
-
-void QtPlatform::Post(std::function<void()> call) {
-  QCoreApplication::postEvent(dispatcher_.get(), new PostedCall(std::move(call)));
-}
-
-void QtPlatform::Quit(int status) { QCoreApplication::exit(status); }
-
-QString DisplayText(const GbText& text) {
-  QString s = ToQString(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
-}
-
-int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& title) {
-  QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
-                  DisplayText(text), QMessageBox::Ok);
-  // System-modal: above every window, and no window of the program
-  // disabled; the call still waits for the answer.
-  const bool systemModal = style & kSystemModal;
-  RunBox(box, !systemModal, systemModal);
-  // Esc and the close button choose the box's one button too.
-  return box.clickedButton() != nullptr && box.clickedButton() == box.button(QMessageBox::Ok)
-             ? kOkButton
-             : kNoButton;
-}
-
-void QtPlatform::BringBackBox() { RaiseModalBox(); }
-
-void QtPlatform::ShowFatalReport(const GbText& text) {
-  if (qApp == nullptr) return;
-  // Not task-modal: the windows stay on screen, but no handler runs any more.
-  QMessageBox box(QMessageBox::Critical, ToQString(Gb("错误")), DisplayText(text), QMessageBox::Ok);
-  RunBox(box, false);
-}
-
-std::optional<std::string> QtPlatform::ReadResource(std::string_view path) {
-  EnsureResources();
-  QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll().toStdString();
-}
-
-void QtPlatform::OpenWithShell(const std::string& address, shell::Show, shell::Done done) {
-  shell::OpenWithCommands(shell::ShellCommands(address), shell::CurrentLauncher(), std::move(done));
-}
-
-void QtPlatform::OpenWithBrowser(const std::string& address, shell::Done done) {
-  shell::OpenWithCommands(shell::BrowserCommands(address), shell::CurrentLauncher(), std::move(done));
 }
 
 }  // namespace frame

@@ -1,3 +1,7 @@
+// The shell's "open" and the registered browser on a Linux desktop: the
+// commands of browsers.cpp, tried in turn, each started as a child process
+// whose exit the event loop reports (or through the launcher tests put in
+// its place).
 #include "app/qt/shell.h"
 
 #include <QProcess>
@@ -6,6 +10,9 @@
 
 #include <memory>
 #include <utility>
+
+#include "app/qt/browsers.h"
+#include "app/qt/platform.h"
 
 namespace frame::shell {
 namespace {
@@ -50,3 +57,15 @@ void SetLauncher(Launcher launcher) { Current() = launcher ? std::move(launcher)
 const Launcher& CurrentLauncher() { return Current(); }
 
 }  // namespace frame::shell
+
+namespace frame {
+
+void QtPlatform::OpenWithShell(const std::string& address, shell::Show, shell::Done done) {
+  shell::OpenWithCommands(shell::ShellCommands(address), shell::CurrentLauncher(), std::move(done));
+}
+
+void QtPlatform::OpenWithBrowser(const std::string& address, shell::Done done) {
+  shell::OpenWithCommands(shell::BrowserCommands(address), shell::CurrentLauncher(), std::move(done));
+}
+
+}  // namespace frame

@@ -1,222 +1,31 @@
-// Start-up and shutdown: the toolkit's set-up for the program, Run's main
-// loop, the final clean-up, and what becomes of Qt's own messages.
+// Start-up and shut-down: Run, the toolkit's set-up for the program with the
+// platform installed, and the final clean-up. What the start-up does ahead on
+// the second core is called here by name: SetUpFontconfigAhead,
+// DecodeIconAhead, DecodePicturesAhead.
+#include "app/qt/start.h"
+
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
-#include <QIcon>
-#include <QImage>
 #include <QLibraryInfo>
-#include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstdlib>
-#include <future>
 #include <memory>
-#include <string_view>
-#include <vector>
 
-#include <fontconfig/fontconfig.h>
-
-#include "app/qt/frame_qt.h"
-
-// The resources (resources/resources.qrc, and the faces cmake/fonts.cmake
-// cuts) are compiled into this static library; naming their initialisers here
-// links them into every program that starts the frame. Q_INIT_RESOURCE must
-// be used outside any namespace.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); Q_INIT_RESOURCE(fonts); }
+#include "app/platform.h"
+#include "app/qt/accessible.h"
+#include "app/qt/fontconfig_ahead.h"
+#include "app/qt/fonts.h"
+#include "app/qt/icon_ahead.h"
+#include "app/qt/pictures_ahead.h"
+#include "app/qt/platform.h"
+#include "app/qt/qt_messages.h"
+#include "app/qt/resources.h"
 
 namespace frame {
-namespace {
-
-// Whether a message is in `category` or one below it ("qt.qpa" takes in
-// "qt.qpa.xcb").
-bool In(const QMessageLogContext& context, std::string_view category) {
-  if (context.category == nullptr) return false;
-  const std::string_view c = context.category;
-  return c.substr(0, category.size()) == category && (c.size() == category.size() || c[category.size()] == '.');
-}
-
-struct Message {
-  QtMsgType type;
-  bool platformNote;  // the platform layer's (qt.qpa): not for users
-  bool pluginNote;    // the plugin loader's (qt.qpa.plugin)
-  QString text;
-};
-
-// What Qt says while its platform starts (while the QApplication is being
-// made) is held back: if the platform cannot start, the notes say why in
-// place of Qt's fatal message; once it has started, they go out as any
-// other message does.
-struct StartUp {
-  bool starting = false;
-  std::vector<Message> held;
-};
-StartUp& Starting() {
-  static StartUp startUp;
-  return startUp;
-}
-
-void Show(const Message& m) {
-  if (m.type != QtDebugMsg && m.type != QtInfoMsg && !m.platformNote)
-    std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
-}
-
-// The fatal message's list of the platform plugins there are.
-QString AvailablePlugins(const QString& fatal) {
-  const QString marker = QStringLiteral("Available platform plugins are:");
-  const qsizetype at = fatal.indexOf(marker);
-  if (at < 0) return {};
-  QString list = fatal.mid(at + marker.size()).trimmed();
-  if (list.endsWith(QLatin1Char('.'))) list.chop(1);
-  return list.simplified();
-}
-
-// Why the platform could not start, in one or two lines. The plugin loader
-// names the plugin it tried last in quotes: in a warning when there is no
-// such plugin, in information when it was found but could not start, which
-// is when it could not reach its display.
-void SayWhyThePlatformDidNotStart(const QString& fatal) {
-  const Message* tried = nullptr;
-  for (const Message& m : Starting().held)
-    if (m.pluginNote) tried = &m;
-  if (tried == nullptr) {
-    std::fprintf(stderr, "dorvessa: %s\n", fatal.toLocal8Bit().constData());
-  } else if (tried->type == QtInfoMsg) {
-    std::fprintf(stderr, "dorvessa: cannot open a window: no display could be reached\n");
-  } else {
-    std::fprintf(stderr, "dorvessa: cannot open a window: the platform plugin \"%s\" could not be loaded\n",
-                 tried->text.section(QLatin1Char('"'), 1, 1).toLocal8Bit().constData());
-    const QString available = AvailablePlugins(fatal);
-    std::fprintf(stderr, "dorvessa: the platform plugins there are: %s\n",
-                 available.isEmpty() ? "none" : available.toLocal8Bit().constData());
-  }
-}
-
-// Qt's own messages: a fatal one would end in abort(); it becomes one or two
-// clear lines and a plain non-zero exit.
-void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  const Message m{type, In(context, "qt.qpa"), In(context, "qt.qpa.plugin"), text};
-  if (type != QtFatalMsg) {
-    if (Starting().starting) Starting().held.push_back(m);
-    else Show(m);
-    return;
-  }
-  if (Starting().starting) SayWhyThePlatformDidNotStart(text);
-  else std::fprintf(stderr, "dorvessa: %s\n", text.toLocal8Bit().constData());
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
-// The faces the program draws with: subsets of two faces of Debian font
-// packages, cut at build time to the characters of the game's texts and
-// built into the program (cmake/fonts.cmake), so every text draws the same
-// on every machine and only the few glyphs in use are read. The installed
-// faces come next, for any other text (the toolkit's own menus, a message
-// from the system in a fatal-error box). Naming the faces, rather than
-// leaving the choice to fontconfig's fallback for the locale, keeps the
-// Chinese in Simplified forms whatever the locale: the generic fallback
-// picks Japanese forms with Noto CJK installed and no zh_CN locale.
-struct DeclaredFace {
-  const char* resource;
-  QStringList families;
-};
-const DeclaredFace kSongFace{":/fonts/song.ttf", {QStringLiteral("Dorvessa Song"), QStringLiteral("AR PL UMing CN"),
-                                                  QStringLiteral("Noto Serif CJK SC")}};
-const DeclaredFace kGuiFace{":/fonts/sans.ttf", {QStringLiteral("Dorvessa Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                                                 QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")}};
-// The package of the installed sans face, which draws what the game's own
-// faces lack.
-constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
-
-// Fontconfig's set-up, when Run has started it on another thread.
-std::future<void> fontconfigAhead;
-
-}  // namespace
-
-// Every configuration file fontconfig ships as a template (some forty) is
-// parsed by FcInit only to describe them to tools that list them; that is
-// most of FcInit's time.
-FcConfig* LoadFontconfig() {
-  FcConfig* config = FcConfigCreate();
-  if (config == nullptr) return nullptr;
-  bool made = FcConfigParseAndLoad(config, nullptr, FcTrue);
-  if (made) {
-    FcStrList* caches = FcConfigGetCacheDirs(config);
-    made = caches != nullptr && FcStrListNext(caches) != nullptr;
-    if (caches != nullptr) FcStrListDone(caches);
-  }
-  made = made && FcConfigBuildFonts(config);
-  if (made) return config;
-  FcConfigDestroy(config);
-  return nullptr;
-}
-
-namespace {
-
-// Fontconfig's set-up, as FcInit would make it when LoadFontconfig cannot.
-void SetUpFontconfig() {
-  FcConfig* config = LoadFontconfig();
-  // The current configuration holds a reference of its own, which the
-  // toolkit gives up at its end, as it does FcInit's.
-  const bool current = config != nullptr && FcConfigSetCurrent(config);
-  if (config != nullptr) FcConfigDestroy(config);
-  if (!current) FcInit();
-}
-
-void InstallFonts() {
-  if (fontconfigAhead.valid()) fontconfigAhead.get();
-  static const bool added = [] {
-    // Read where they lie in the program (stored uncompressed), not copied.
-    for (const DeclaredFace* face : {&kSongFace, &kGuiFace}) {
-      const QResource font(QString::fromLatin1(face->resource));
-      QFontDatabase::addApplicationFontFromData(
-          QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())));
-    }
-    return true;
-  }();
-  (void)added;
-  // "宋体" is the Song face the window definitions ask for.
-  QFont::insertSubstitutions(QStringLiteral("宋体"), kSongFace.families);
-  // The default GUI font (menus, the hint line, edit boxes, links, message
-  // boxes) keeps the toolkit's size and takes the declared sans face.
-  QFont gui = QGuiApplication::font();
-  gui.setFamilies(kGuiFace.families);
-  QApplication::setFont(gui);
-
-  static bool told = false;
-  if (!told && !QFontDatabase::families().contains(kGuiFace.families[1]))
-    std::fprintf(stderr,
-                 "dorvessa: the font for texts beyond the game's own is missing; install the package %s\n",
-                 kFallbackPackage);
-  told = true;
-}
-
-// The window icon in the sizes a window shows (title bar, taskbar,
-// switcher): every size is handed to the window manager, so the larger ones
-// stay with the desktop entry's icon theme. Images, not pixmaps, so that
-// another thread may decode them. The toolkit's image reader loads its
-// image plugins the first time it reads a picture; done here on another
-// thread, that spares the GUI thread the loading when the style reads its
-// own icons (the menu bar's).
-std::vector<QImage> DecodeWindowIcon() {
-  std::vector<QImage> sizes;
-  for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
-  return sizes;
-}
-std::future<std::vector<QImage>> iconAhead;
-
-}  // namespace
-
-void EnsureResources() {
-  static const bool registered = (RegisterResources(), true);
-  (void)registered;
-}
 
 int Run(int argc, char** argv, const WindowDef& start) {
-  qInstallMessageHandler(QtMessages);
+  HandleQtMessages();
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty()) {
     std::fprintf(stderr, "dorvessa: cannot open a window: no display is set (DISPLAY is empty)\n");
@@ -225,17 +34,15 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // Fontconfig's set-up (its configuration and the cache of every installed
   // face), which the toolkit uses, runs on a second core while the toolkit
   // connects to the display.
-  fontconfigAhead = std::async(std::launch::async, SetUpFontconfig);
-  Starting().starting = true;
+  SetUpFontconfigAhead();
+  PlatformStarting();
   QApplication app(argc, argv);
-  Starting().starting = false;
-  for (const Message& m : Starting().held) Show(m);
-  Starting().held.clear();
+  PlatformStarted();
   // The icon and the pictures of the first window are decoded on a second
   // core while the fonts are set up and the window is built (the icon is
   // needed only when the window is shown).
   EnsureResources();
-  iconAhead = std::async(std::launch::async, DecodeWindowIcon);
+  DecodeIconAhead();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     DecodePicturesAhead(start, screen->devicePixelRatio());
   InitialiseToolkit();
@@ -267,17 +74,6 @@ void InitialiseToolkit() {
   // Last, so that what Run started on other threads has had the most time.
   InstallFonts();
   SetPlatform(platform.get());
-}
-
-void GiveWindowIcon() {
-  static bool given = false;
-  if (given) return;
-  given = true;
-  // Decoded on another thread when Run started it, else here.
-  QIcon icon;
-  for (const QImage& image : iconAhead.valid() ? iconAhead.get() : DecodeWindowIcon())
-    icon.addPixmap(QPixmap::fromImage(image));
-  QApplication::setWindowIcon(icon);
 }
 
 void ShutDown() {

@@ -1,17 +1,33 @@
 // The native windows: a top-level widget built hidden from a definition
-// (frame, menu bar, client area, controls in stacking order), and what the
-// shared frame does with it (show, activate, restore, enable, hide).
+// (frame, title, menu bar, size and place, client area, controls in stacking
+// order, what the desktop is told), the icon given at the first show, and
+// what the shared frame does with a window (show, activate, restore, enable,
+// hide).
+#include "app/qt/window.h"
+
 #include <QApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/geometry.h"
+#include "app/input.h"
+#include "app/loaded_window.h"
 #include "app/look.h"
-#include "app/qt/frame_qt.h"
+#include "app/platform.h"
+#include "app/qt/caption_cache.h"
+#include "app/qt/controls.h"
+#include "app/qt/desktop.h"
+#include "app/qt/icon_ahead.h"
+#include "app/qt/painting.h"
+#include "app/qt/platform.h"
+#include "app/qt/text.h"
 #include "app/qt/x11.h"
 
 namespace frame {
@@ -34,9 +50,7 @@ class QtWindow final : public NativeWindow {
     top_->activateWindow();
     // While the display server maps the window, the captions its first
     // paint draws are laid out.
-    if (ClientArea* client = top_->Client())
-      for (QObject* child : client->children())
-        if (auto* label = dynamic_cast<LabelWidget*>(child)) label->LayOutAhead();
+    LayOutCaptionsAhead(top_->Client());
   }
   void Activate() override { top_->activateWindow(); }
   bool Minimised() const override { return top_->isMinimized(); }
@@ -138,6 +152,14 @@ void TellDesktop(TopLevel* top, const WindowRole& role) {
 
 }  // namespace
 
+QWidget* QtPlatform::HiddenOwner() {
+  if (hiddenOwner_ == nullptr) {
+    hiddenOwner_ = std::make_unique<QWidget>();
+    hiddenOwner_->winId();  // a native window that is never shown
+  }
+  return hiddenOwner_.get();
+}
+
 NativeParts QtPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role) {
   const WindowDef& def = window.Definition();
   auto* top = new TopLevel(window, role.taskbarEntry ? nullptr : HiddenOwner());
@@ -148,7 +170,7 @@ NativeParts QtPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role)
   SizeAndPlace(top, def, AddMenuBar(top, def.menu));
   parts.controls = AddControls(def, top->Client());
   top->winId();  // makes the native window, so its input can be examined
-  top->windowHandle()->installEventFilter(Dispatcher());
+  top->windowHandle()->installEventFilter(InputExaminer());
   TellDesktop(top, role);
   return parts;
 }
@@ -161,6 +183,24 @@ TopLevel* TopLevelOf(const LoadedWindow& w) {
 LoadedWindow* LoadedOf(const QWidget* widget) {
   const auto* top = widget != nullptr ? dynamic_cast<const TopLevel*>(widget->window()) : nullptr;
   return top != nullptr ? &top->Loaded() : nullptr;
+}
+
+std::vector<QImage> DecodeWindowIcon() {
+  std::vector<QImage> sizes;
+  for (int size : {16, 24, 32, 48, 64}) sizes.emplace_back(QStringLiteral(":/icons/%1.png").arg(size));
+  return sizes;
+}
+
+void GiveWindowIcon() {
+  static bool given = false;
+  if (given) return;
+  given = true;
+  // Decoded on another thread when Run started it, else here.
+  std::optional<std::vector<QImage>> sizes = TakeIconAhead();
+  if (!sizes) sizes = DecodeWindowIcon();
+  QIcon icon;
+  for (const QImage& image : *sizes) icon.addPixmap(QPixmap::fromImage(image));
+  QApplication::setWindowIcon(icon);
 }
 
 }  // namespace frame

@@ -6,6 +6,8 @@
 // "■", the links links, the roll button a push button), and leaves the
 // rest (place, parent, navigation) to the system's standard object for the
 // window. Changes of a caption are announced with NotifyWinEvent.
+#include "app/win32/accessible.h"
+
 #include <oleacc.h>
 
 #include <memory>
@@ -13,7 +15,11 @@
 #include <utility>
 
 #include "app/accessibility.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/com_on_demand.h"
+#include "app/win32/controls.h"
+#include "app/win32/dlls_on_demand.h"
+#include "app/win32/text.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {

@@ -2,25 +2,35 @@
 // picture boxes drawn from the window's scene, standard multi-line EDIT
 // boxes, the hyperlink box), and the properties handlers read and write by
 // name. A property a kind lacks is ControlBase's fatal error.
+#include "app/win32/controls.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "app/look.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/accessible.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/painting.h"
+#include "app/win32/pictures.h"
+#include "app/win32/text.h"
+#include "app/win32/window.h"
 
 namespace frame::win32 {
 namespace {
 
 constexpr wchar_t kPartProp[] = L"Dorvessa.Part";
 
+// The controls' window classes, registered when the first control is made.
+constexpr wchar_t kLabelClass[] = L"DorvessaLabel";
+constexpr wchar_t kPictureClass[] = L"DorvessaPicture";
+constexpr wchar_t kLinkClass[] = L"DorvessaLink";
+
 RECT Union(const RECT& a, const RECT& b) {
   RECT u;
   UnionRect(&u, &a, &b);
   return u;
 }
-
-bool IsKind(const Part& part, ControlKind kind) { return part.def.kind == kind; }
 
 // ---- Window procedures ----
 
@@ -55,38 +65,10 @@ LRESULT CALLBACK PartProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(hwnd, message, w, l);
 }
 
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
-
 // Repaints a control's window now.
 void Redraw(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
-}
-
-void PaintLink(Part& part, HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC target = BeginPaint(hwnd, &ps);
-  RECT r;
-  GetClientRect(hwnd, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  if (width > 0 && height > 0 && part.window != nullptr) {
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(dc, part.window->GuiFont());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(part.link->Colour()));
-    const std::wstring text = Wide(part.link->Shown(part.caption));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  EndPaint(hwnd, &ps);
 }
 
 // The hyperlink box: a pointing hand, the over-colour while the pointer is
@@ -360,36 +342,6 @@ std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const st
       return std::make_unique<LinkControl>(windowName, part);
   }
   UnknownControlKind(windowName, part->def);
-}
-
-// ---- Drawing ----
-
-void DrawPart(HDC dc, Part& part) {
-  const RECT r = part.Rect();
-  if (IsKind(part, ControlKind::PictureBox)) {
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    part.picture.Draw(dc, r, r);
-    return;
-  }
-  if (part.text.empty() || part.window == nullptr) return;
-  const int saved = SaveDC(dc);
-  // Text that does not fit is cut off at the label's edges, its shadow too.
-  IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, part.font != nullptr ? part.font : part.window->GuiFont());
-  SetBkMode(dc, TRANSPARENT);
-  const ControlDef& c = part.def;
-  UINT flags = DT_SINGLELINE | DT_NOCLIP;
-  flags |= c.hAlign == HAlign::Left ? DT_LEFT : c.hAlign == HAlign::Centre ? DT_CENTER : DT_RIGHT;
-  flags |= c.vAlign == VAlign::Top ? DT_TOP : c.vAlign == VAlign::Centre ? DT_VCENTER : DT_BOTTOM;
-  const UINT dpi = part.window->Dpi();
-  for (const TextPass& pass : TextPasses(c.effect, c.colour)) {
-    SetTextColor(dc, ToColorRef(pass.colour));
-    RECT at = r;
-    OffsetRect(&at, Scaled(pass.dx, dpi), Scaled(pass.dy, dpi));
-    // "&" marks a mnemonic, as in a standard label.
-    DrawTextW(dc, part.text.c_str(), static_cast<int>(part.text.size()), &at, flags);
-  }
-  RestoreDC(dc, saved);
 }
 
 }  // namespace frame::win32

@@ -2,12 +2,14 @@
 // (dorvessa.rc.in) named by the path the Qt build reads them by, without
 // ":/" - ":/texts/usage.txt" is the resource "TEXTS/USAGE.TXT" (the system
 // compares resource names without regard to case).
+#include "app/win32/resources.h"
+
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
-#include "app/win32/resources.h"
+#include "app/win32/platform.h"
 
 namespace frame::win32 {
 namespace {
@@ -37,5 +39,9 @@ std::optional<std::string> BuiltInResource(std::string_view path) {
   if (!bytes) return std::nullopt;
   return std::string(*bytes);
 }
+
+// ---- The platform's part ----
+
+std::optional<std::string> Win32Platform::ReadResource(std::string_view path) { return BuiltInResource(path); }
 
 }  // namespace frame::win32

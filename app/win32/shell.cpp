@@ -1,6 +1,8 @@
 // Handing addresses to the shell: ShellExecuteW's "open", and the browser
 // the system has registered for the address's scheme, started directly.
 // The shell's libraries are loaded on the first open, not with the program.
+#include "app/win32/shell.h"
+
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -8,7 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/com_on_demand.h"
+#include "app/win32/dlls_on_demand.h"
+#include "app/win32/platform.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 namespace {
@@ -61,5 +66,17 @@ bool OpenWithShell(const std::wstring& address, int show) { return Shell()(addre
 void SetBrowserOpen(BrowserOpen open) { Browser() = open ? std::move(open) : BrowserOpen(StartRegisteredBrowser); }
 
 bool OpenWithRegisteredBrowser(const std::wstring& address) { return Browser()(address); }
+
+// ---- The platform's part ----
+
+void Win32Platform::OpenWithShell(const std::string& address, shell::Show show, shell::Done done) {
+  const bool opened = win32::OpenWithShell(WideFromUtf8(address), show == shell::Show::Normal ? SW_SHOWNORMAL : SW_SHOW);
+  if (done) done(opened);
+}
+
+void Win32Platform::OpenWithBrowser(const std::string& address, shell::Done done) {
+  const bool opened = OpenWithRegisteredBrowser(WideFromUtf8(address));
+  if (done) done(opened);
+}
 
 }  // namespace frame::win32

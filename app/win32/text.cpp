@@ -1,10 +1,13 @@
 // The program's code-page-936 texts as the UTF-16 the W functions take, with
 // the system's own conversion: the same characters whatever the ANSI code
 // page of the machine.
+#include "app/win32/text.h"
+
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
-
-#include "app/win32/frame_win32.h"
 
 namespace frame::win32 {
 namespace {

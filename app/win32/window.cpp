@@ -1,20 +1,34 @@
 // The native windows: a top-level window made hidden from a definition
-// (frame, caption buttons, icon, menu bar, controls in stacking order), its
-// painting (the background photograph and the transparent labels, through
-// one memory bitmap), its scaling to the dots per inch of its monitor, and
-// what the shared frame does with it (show, activate, restore, enable, hide).
+// (frame, caption buttons, icon, menu bar, controls in stacking order) at
+// the dots per inch of its monitor, its window procedure, and what the
+// shared frame does with it (show, activate, restore, enable, hide). Its
+// painting is painting.cpp's; its layout at another monitor's dots per inch
+// dpi.cpp's.
+#include "app/win32/window.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "app/geometry.h"
+#include "app/input.h"
 #include "app/look.h"
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/input.h"
+#include "app/win32/painting.h"
+#include "app/win32/pictures.h"
+#include "app/win32/platform.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/text.h"
 
 namespace frame::win32 {
 namespace {
 
 constexpr wchar_t kWindowProp[] = L"Dorvessa.Window";
+
+// The top-level windows' class, registered by StartUp.
+constexpr wchar_t kWindowClass[] = L"DorvessaWindow";
 
 LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
@@ -51,37 +65,7 @@ void AddMenuItem(HMENU menu, const MenuItemDef& item, std::vector<std::string>& 
   AppendMenuW(menu, MF_STRING, commands.size(), caption.c_str());
 }
 
-// Paints `area` of `target` (a device context whose origin lies at
-// `origin` in `window`'s client area) from the window's scene, through a
-// memory bitmap, so nothing flickers.
-void PaintBuffered(Win32Window& window, HDC target, const RECT& area, POINT origin) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return;
-  HDC memory = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  RECT scene = area;
-  OffsetRect(&scene, origin.x, origin.y);
-  SetViewportOrgEx(memory, -scene.left, -scene.top, nullptr);
-  window.PaintScene(memory, scene);
-  SetViewportOrgEx(memory, 0, 0, nullptr);
-  BitBlt(target, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-}
-
 }  // namespace
-
-void PaintPart(Part& part, HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (part.window != nullptr) {
-    const RECT r = part.Rect();
-    PaintBuffered(*part.window, dc, ps.rcPaint, POINT{r.left, r.top});
-  }
-  EndPaint(hwnd, &ps);
-}
 
 void RegisterClasses() {
   static bool registered = false;
@@ -237,20 +221,6 @@ void Win32Window::FocusFirstControl() {
     }
 }
 
-void Win32Window::PaintScene(HDC dc, const RECT& area) {
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  if (!scaledBackground_.Draw(dc, client, area)) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  // From the bottom of the stacking order up.
-  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
-    Part& part = **it;
-    if (part.def.kind != ControlKind::TransparentLabel && part.def.kind != ControlKind::PictureBox) continue;
-    if (!part.Shown()) continue;
-    RECT r = part.Rect(), overlap;
-    if (IntersectRect(&overlap, &r, &area)) DrawPart(dc, part);
-  }
-}
-
 void Win32Window::ShowNow(const RECT& area) {
   if (hwnd_ == nullptr || !IsWindowVisible(hwnd_)) return;
   // The window and every control in the area, labels beneath included,
@@ -258,27 +228,9 @@ void Win32Window::ShowNow(const RECT& area) {
   RedrawWindow(hwnd_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void Win32Window::Relayout(UINT dpi) {
-  dpi_ = dpi;
-  if (guiFont_ != nullptr) DeleteObject(guiFont_);
-  guiFont_ = MakeGuiFont(dpi_);
-  scaledBackground_.Reset();
-  for (const auto& part : parts_) {
-    const RECT r = part->Rect();
-    SetWindowPos(part->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    part->picture.Reset();
-    if (part->def.kind == ControlKind::TransparentLabel) part->MakeFont();
-    if (part->def.kind == ControlKind::EditBox)
-      SendMessageW(part->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_), FALSE);
-  }
-  SetIcons();
-  InvalidateRect(hwnd_, nullptr, FALSE);
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
 LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (hwnd_ == nullptr) hwnd_ = hwnd;
+  if (LRESULT result = 0; ExamineBlocked(loaded_, hwnd, message, w, l, result)) return result;
   switch (message) {
     case WM_CLOSE:
       // The close button, Close on the system menu, Alt+F4: the frame
@@ -317,20 +269,11 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
       if (LOWORD(w) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd, focus)) lastFocus_ = focus;
-      } else if (!IsWindowEnabled(hwnd)) {
-        BringBackModal(loaded_);
-        return 0;
       }
       break;
     case WM_SETFOCUS:
       FocusFirstControl();
       return 0;
-    case WM_SETCURSOR:
-      if (LOWORD(l) == static_cast<WORD>(HTERROR) && HIWORD(l) == WM_LBUTTONDOWN) {
-        BringBackModal(loaded_);
-        return TRUE;
-      }
-      break;
     default:
       break;
   }

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/start.h"
 #include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {

@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <string>
 
-#include "fatal_box.h"
-#include "test_util.h"
+#include "app/qt/window.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
+#include "fatal_box.h"
+#include "test_util.h"
 
 namespace {
 

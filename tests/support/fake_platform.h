@@ -18,8 +18,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/frame.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
@@ -51,16 +53,30 @@ class FakePlatform final : public frame::Platform {
   FakePlatform(const FakePlatform&) = delete;
   FakePlatform& operator=(const FakePlatform&) = delete;
 
-  // A native window that notes what is done to it.
+  // A native window that notes what is done to it, and keeps the state a
+  // desktop would: shown, minimised, enabled, and which window is active.
   class Window final : public frame::NativeWindow {
    public:
     Window(FakePlatform& platform, std::string name) : platform_(platform), name_(std::move(name)) {}
-    ~Window() override { platform_.Note("destroy " + name_); }
-    void Show() override { platform_.Note("show " + name_); }
-    void Activate() override { platform_.Note("activate " + name_); }
+    ~Window() override {
+      platform_.Note("destroy " + name_);
+      if (platform_.active == name_) platform_.active.clear();
+      for (const auto& call : whenGone) call();
+    }
+    void Show() override {
+      shown = true;
+      platform_.active = name_;
+      platform_.Note("show " + name_);
+    }
+    void Activate() override {
+      platform_.active = name_;
+      platform_.Note("activate " + name_);
+    }
     bool Minimised() const override { return minimised; }
     void Restore() override {
       minimised = false;
+      shown = true;
+      platform_.active = name_;
       platform_.Note("restore " + name_);
     }
     bool Enabled() const override { return enabled; }
@@ -68,9 +84,16 @@ class FakePlatform final : public frame::Platform {
       enabled = e;
       platform_.Note((e ? "enable " : "disable ") + name_);
     }
-    void Hide() override { platform_.Note("hide " + name_); }
+    void Hide() override {
+      shown = false;
+      if (platform_.active == name_) platform_.active.clear();
+      platform_.Note("hide " + name_);
+    }
+    bool shown = false;
     bool minimised = false;
     bool enabled = true;
+    // Run as it is destroyed.
+    std::vector<std::function<void()>> whenGone;
 
    private:
     FakePlatform& platform_;
@@ -81,7 +104,12 @@ class FakePlatform final : public frame::Platform {
   class Control final : public frame::ControlBase {
    public:
     Control(const std::string& window, const frame::ControlDef& def)
-        : ControlBase(window, def), text(def.text), visible(def.visible), width(def.width), height(def.height) {}
+        : ControlBase(window, def),
+          text(def.text),
+          visible(def.visible),
+          width(def.width),
+          height(def.height),
+          points(def.font ? frame::PointsOfHeight(def.font->height) : 9) {}
     frame::GbText Text() const override { return text; }
     void SetText(const frame::GbText& t) override { text = t; }
     bool Visible() const override { return visible; }
@@ -94,7 +122,7 @@ class FakePlatform final : public frame::Platform {
     void SetFontSize(int p) override { points = p; }
     frame::GbText text;
     bool visible;
-    int width, height, points = 9;
+    int width, height, points;
   };
 
   // ---- Windows ----
@@ -143,10 +171,15 @@ class FakePlatform final : public frame::Platform {
 
   int ShowMessageBox(const frame::GbText& text, int style, const frame::GbText& title) override {
     boxes.push_back({frame::Utf8(text), frame::Utf8(title), style});
+    const std::string before = std::exchange(active, kBox);
     if (whileBoxUp) whileBoxUp();
+    active = before;
     return answer;
   }
-  void BringBackBox() override { Note("bring back the box"); }
+  void BringBackBox() override {
+    active = kBox;
+    Note("bring back the box");
+  }
   void ShowFatalReport(const frame::GbText& text) override {
     reports.push_back(frame::Utf8(text));
     std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
@@ -183,6 +216,10 @@ class FakePlatform final : public frame::Platform {
 
   std::vector<std::string> log;
   bool echo = false;
+  // The active window's definition name, kBox while a message box is, or
+  // empty.
+  static constexpr const char* kBox = "the message box";
+  std::string active;
   // What a wait does, step by step, once no posted call is left; a wait
   // with nothing left to do fails the test rather than hang.
   std::deque<std::function<void()>> whileWaiting;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/qt/frame_qt.h"
+#include "app/qt/start.h"
 #include "fixtures.h"
 #include "run_tests.h"
 

@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "app/geometry.h"
-#include "app/qt/frame_qt.h"
+#include "app/loaded_window.h"
+#include "app/qt/controls.h"
+#include "app/qt/painting.h"
+#include "app/qt/window.h"
 #include "engine_support.h"
 
 namespace testutil {

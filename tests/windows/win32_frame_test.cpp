@@ -1,10 +1,11 @@
-// The Win32 frame under Wine: windows built from definitions (frame, owner,
-// outer rectangle, icon, menu), controls in stacking order with their places
-// at the display's scale, labels drawn over the background and redrawn at
-// once, input examined by the loops (presses on the topmost control, the key
-// state, double clicks, Esc, Tab, bound keys and their repeats), modal
-// windows and their nested loop, task-modal and system-modal boxes,
-// destruction, and the program's exit status.
+// What only the Win32 frame has, under Wine: windows built from definitions
+// (frame, owner, outer rectangle, icon, menu), controls as child windows in
+// stacking order with their places at the display's scale, labels drawn
+// over the background and redrawn at once, Tab among the controls, the
+// owner of a modal window and Alt+F4, the system's message boxes, the
+// program's exit status, and a change of dots per inch. What every
+// implementation shares is the conformance suite's
+// (tests/conformance/win32_test.cpp).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,8 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/frame_win32.h"
-// After windows.h has come and its FindWindow gone (frame_win32.h).
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/start.h"
+#include "app/win32/window.h"
+// After windows.h has come and its FindWindow gone (the app/win32 headers).
 #include "app/geometry.h"
 #include "dice/dice.h"
 #include "engine_support.h"
@@ -196,39 +201,17 @@ TEST_F(Win32FrameTest, ControlsAreMadeInDefinitionOrderTheFirstOnTopAtTheirPlace
   EXPECT_EQ(testutil::WindowText(testutil::ControlHwnd(w, "E")), L"第一行\r\n第二行");
 }
 
-TEST_F(Win32FrameTest, CreatedRunsBeforeTheFirstShow) {
-  Window& w = Load(HidesInCreated());
-  EXPECT_EQ(Log(), std::vector<std::string>{"created, window visible no"});
-  EXPECT_TRUE(IsWindowVisible(Hwnd(w)));
-  EXPECT_FALSE(w["H"].Visible());
-  EXPECT_FALSE(IsWindowVisible(testutil::ControlHwnd(w, "H")));
-  EXPECT_TRUE(w["A"].Visible());
-}
-
-TEST_F(Win32FrameTest, EachKindHasItsOwnProperties) {
+// A width set by a handler is the child window's, at the display's scale;
+// a label's caption is its window text.
+TEST_F(Win32FrameTest, PropertiesReachTheChildWindows) {
   Window& w = Load(AllKinds());
   for (const char* name : {"A", "E", "P", "L"}) {
     w[name].SetWidth(33);
-    w[name].SetHeight(0);
-    EXPECT_EQ(w[name].Width(), 33) << name;
-    EXPECT_EQ(w[name].Height(), 0) << name;
     RECT r = testutil::RectInParent(testutil::ControlHwnd(w, name));
     EXPECT_EQ(r.right - r.left, Px(w, 33)) << name;
-    w[name].SetVisible(false);
-    EXPECT_FALSE(w[name].Visible()) << name;
-    EXPECT_FALSE(IsWindowVisible(testutil::ControlHwnd(w, name))) << name;
   }
   w["A"].SetText(Gb("新"));
-  EXPECT_EQ(w["A"].Text(), Gb("新"));
   EXPECT_EQ(testutil::WindowText(testutil::ControlHwnd(w, "A")), L"新");
-  EXPECT_EQ(w["A"].FontSize(), 12);  // 16 pixels at 96 dots per inch
-  w["A"].SetFontSize(14);
-  EXPECT_EQ(w["A"].FontSize(), 14);
-  w["E"].SetText(Gb("甲\r\n乙"));
-  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
-  EXPECT_EQ(w["L"].Text(), Gb("链接"));
-  w["L"].SetText(Gb("另一个"));
-  EXPECT_EQ(w["L"].Text(), Gb("另一个"));
 }
 
 // ---- Drawing ----
@@ -273,133 +256,6 @@ TEST_F(Win32FrameTest, TheLabelsBeneathShowThroughAndRepaint) {
 
 // ---- Input ----
 
-TEST_F(Win32FrameTest, ThePressInAnOverlapReachesTheEarlierControl) {
-  Window& w = Load(First());
-  Log().clear();
-  testutil::Click(w, 35, 20);  // inside A and B
-  testutil::Click(w, 60, 30);  // inside B only
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 25,10 0", "First release A 25,10 0",
-                                             "First press B 30,15 0", "First release B 30,15 0"}));
-}
-
-struct KeyCase {
-  const char* name;
-  std::vector<WORD> held;
-  int keys;
-};
-
-class KeyState : public Win32FrameTest, public ::testing::WithParamInterface<KeyCase> {};
-
-// Wine gives a button's release made with SendInput the key state of the X
-// server, where the keys SendInput holds are up: the release's key state is
-// checked end to end, with the X server's own input.
-TEST_P(KeyState, MouseArgumentsCarryPositionInTheControlAndKeys) {
-  Window& w = Load(First());
-  // The pointer comes in before any key is held: Wine takes the X server's
-  // key state again when it does.
-  testutil::MoveTo(w, 103, 12);
-  Log().clear();
-  {
-    const testutil::HeldKeys held(GetParam().held);
-    testutil::Press(w, 103, 12);
-  }
-  testutil::Release(w, 139, 29);
-  const std::string k = std::to_string(GetParam().keys);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press C 3,2 " + k, "First release C 39,19 0"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, KeyState,
-                         ::testing::Values(KeyCase{"None", {}, 0}, KeyCase{"Ctrl", {VK_CONTROL}, 1},
-                                           KeyCase{"Shift", {VK_SHIFT}, 2},
-                                           KeyCase{"CtrlShift", {VK_CONTROL, VK_SHIFT}, 3},
-                                           KeyCase{"CtrlShiftAlt", {VK_CONTROL, VK_SHIFT, VK_MENU}, 7}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
-
-TEST_F(Win32FrameTest, ADoubleClickRaisesOnePressAndTwoReleases) {
-  Window& w = Load(First());
-  Log().clear();
-  testutil::SendMouse(testutil::OnScreen(w, 110, 15), {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP,
-                                                         MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press C 10,5 0", "First release C 10,5 0",
-                                             "First release C 10,5 0"}));
-}
-
-TEST_F(Win32FrameTest, TheReleaseGoesToTheControlUnderThePointer) {
-  Window& w = Load(First());
-  Log().clear();
-  testutil::Press(w, 15, 15);
-  testutil::Release(w, 105, 25);  // over C
-  testutil::Press(w, 105, 25);
-  testutil::Release(w, 190, 5);   // over no control
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release C 5,15 0",
-                                             "First press C 5,15 0"}));
-}
-
-TEST_F(Win32FrameTest, ADisabledWindowRaisesNothing) {
-  Window& w = Load(WithMenu());
-  HMENU file = GetSubMenu(GetMenu(Hwnd(w)), 0);
-  Log().clear();
-  EnableWindow(Hwnd(w), FALSE);
-  testutil::Click(w, 15, 15);
-  PostMessageW(Hwnd(w), WM_COMMAND, GetMenuItemID(file, 0), 0);
-  testutil::TapKey(VK_ESCAPE, Hwnd(w));
-  PostMessageW(Hwnd(w), WM_CLOSE, 0, 0);
-  testutil::TakeMessages();
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-  EXPECT_EQ(frame::FindWindow(WithMenu()), &w);
-
-  EnableWindow(Hwnd(w), TRUE);
-  testutil::Click(w, 15, 15);
-  PostMessageW(Hwnd(w), WM_COMMAND, GetMenuItemID(file, 0), 0);
-  testutil::TakeMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"WithMenu press A 5,5 0", "WithMenu release A 5,5 0",
-                                             "selected 打开"}));
-}
-
-struct EscCase {
-  const char* name;
-  const WindowDef* (*def)();
-  std::vector<WORD> held;
-  bool inEditBox;
-  bool closes;
-};
-
-class Esc : public Win32FrameTest, public ::testing::WithParamInterface<EscCase> {};
-
-TEST_P(Esc, ClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo) {
-  const EscCase& c = GetParam();
-  Window& w = Load(*c.def());
-  HWND hwnd = Hwnd(w);
-  HWND edit = testutil::ControlHwnd(w, "E");
-  if (c.inEditBox) {
-    SetFocus(edit);
-    ASSERT_EQ(GetFocus(), edit);
-    // Other keys reach the box.
-    testutil::TapKey('X');
-    EXPECT_NE(testutil::WindowText(edit).find(L'x'), std::wstring::npos);
-  } else {
-    SetFocus(hwnd);
-  }
-  {
-    const testutil::HeldKeys held(c.held);
-    testutil::PostKey(VK_ESCAPE, true);
-  }
-  testutil::PostKey(VK_ESCAPE, false);
-  testutil::TakeMessages();
-  EXPECT_EQ(IsWindow(hwnd) == FALSE, c.closes);
-  EXPECT_EQ(frame::FindWindow(*c.def()) == nullptr, c.closes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Esc,
-    ::testing::Values(EscCase{"Plain", [] { return &First(); }, {}, false, true},
-                      EscCase{"InEditBox", [] { return &First(); }, {}, true, true},
-                      EscCase{"Ctrl", [] { return &First(); }, {VK_CONTROL}, false, false},
-                      EscCase{"Shift", [] { return &First(); }, {VK_SHIFT}, true, false},
-                      EscCase{"SettingOff", [] { return &NoEsc(); }, {}, false, false},
-                      EscCase{"SettingOffInEditBox", [] { return &NoEsc(); }, {}, true, false}),
-    [](const ::testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
-
 TEST_F(Win32FrameTest, TabMovesTheFocusAmongTheControlsThatTakePart) {
   Window& w = Load(First());
   HWND edit = testutil::ControlHwnd(w, "E");
@@ -409,248 +265,27 @@ TEST_F(Win32FrameTest, TabMovesTheFocusAmongTheControlsThatTakePart) {
   EXPECT_EQ(testutil::WindowText(edit), L"第一行\r\n第二行") << "no tab typed";
 }
 
-// Loads Keyed with the focus on the window itself: its edit box, which
-// takes the focus whenever the window does, hidden.
-Window& LoadKeyed() {
-  EXPECT_TRUE(frame::LoadWindow(Keyed(), nullptr, false));
-  Window& w = *frame::FindWindow(Keyed());
-  testutil::TakeMessages();
-  w["E"].SetVisible(false);
-  SetFocus(Hwnd(w));
-  EXPECT_EQ(GetFocus(), Hwnd(w));
-  Log().clear();
-  return w;
-}
-
-TEST_F(Win32FrameTest, ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing) {
-  Window& w = LoadKeyed();
-  testutil::PostKey('1', true);
-  testutil::PostKey('1', false);
-  testutil::PostKey(VK_SPACE, true);
-  testutil::PostKey(VK_SPACE, true, true);  // auto-repeat
-  testutil::PostKey(VK_SPACE, true, true);
-  testutil::PostKey(VK_SPACE, false);
-  testutil::TapKey('H');
-  testutil::TapKey('2');  // bound to nothing
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Keyed press A 0,0 0", "Keyed release A 0,0 0",
-                                             "Keyed press C 0,0 0", "Keyed release C 0,0 0",
-                                             "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
-  EXPECT_EQ(frame::FindWindow(Keyed()), &w);
-}
-
-TEST_F(Win32FrameTest, ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput) {
-  Window& w = LoadKeyed();
-  testutil::TapKey('D');  // D is disabled
-  w["H"].SetVisible(false);
-  testutil::TapKey('H');
-  {
-    const testutil::HeldKeys ctrl({VK_CONTROL});
-    testutil::TapKey('1');
-  }
-  EnableWindow(Hwnd(w), FALSE);
-  testutil::TapKey('1', Hwnd(w));
-  EnableWindow(Hwnd(w), TRUE);
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-
-  // An edit box with the focus takes the typing, the bound keys too.
-  HWND edit = testutil::ControlHwnd(w, "E");
-  w["E"].SetVisible(true);
-  SetFocus(edit);
-  testutil::TapKey('1');
-  testutil::TapKey('9');
-  EXPECT_NE(testutil::WindowText(edit).find(L"19"), std::wstring::npos);
-  EXPECT_EQ(Log(), std::vector<std::string>{});
-}
-
-// ---- Destruction ----
-
-TEST_F(Win32FrameTest, RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage) {
-  Window& w = Load(DestroysItself());
-  HWND hwnd = Hwnd(w);
-  Log().clear();
-  testutil::Press(w, 15, 15);
-  EXPECT_EQ(Log().front(), "after request: loaded, shown");
-  EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(frame::FindWindow(DestroysItself()), nullptr);
-  testutil::SendMouse({0, 0}, {MOUSEEVENTF_LEFTUP});
-
-  Window& again = Load(First());
-  hwnd = Hwnd(again);
-  frame::RequestDestroy(again);
-  EXPECT_EQ(frame::FindWindow(First()), &again);
-  EXPECT_TRUE(IsWindowVisible(hwnd));
-  testutil::TakeMessages();
-  EXPECT_FALSE(IsWindow(hwnd));
-}
-
-TEST_F(Win32FrameTest, APendingDestructionIsCarriedOutBeforeAFreshLoad) {
-  Window& w = Load(First());
-  HWND old = Hwnd(w);
-  w["A"].SetText(Gb("改过"));
-  frame::RequestDestroy(w);
-  EXPECT_TRUE(frame::LoadWindow(First(), nullptr, false));
-  EXPECT_FALSE(IsWindow(old)) << "the old window goes first";
-  Window* fresh = frame::FindWindow(First());
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(frame::Utf8((*fresh)["A"].Text()), "A");
-  testutil::TakeMessages();
-  ASSERT_EQ(frame::FindWindow(First()), fresh);
-  EXPECT_TRUE(IsWindowVisible(Hwnd(*fresh)));
-}
-
 // ---- Modal windows ----
 
-// Sees the WM_DESTROY of a window of the thread and notes, at that moment,
-// whether the windows watched were enabled.
-class DestroyWatch {
- public:
-  DestroyWatch(HWND watched, std::vector<std::pair<std::string, HWND>> others) {
-    current_ = this;
-    watched_ = watched;
-    others_ = std::move(others);
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
-  }
-  ~DestroyWatch() {
-    UnhookWindowsHookEx(hook_);
-    current_ = nullptr;
-  }
-  std::vector<std::string> seen;
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM w, LPARAM l) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
-    if (code == HC_ACTION && current_ != nullptr && m->message == WM_DESTROY && m->hwnd == current_->watched_)
-      for (const auto& [name, hwnd] : current_->others_)
-        current_->seen.push_back(name + (IsWindowEnabled(hwnd) ? " enabled" : " disabled"));
-    return CallNextHookEx(nullptr, code, w, l);
-  }
-  static inline DestroyWatch* current_ = nullptr;
-  HWND watched_;
-  std::vector<std::pair<std::string, HWND>> others_;
-  HHOOK hook_;
-};
-
-struct CloseWay {
-  const char* name;
-  std::function<void(Window&)> close;
-  bool enabledAtOnce;  // the others are enabled again when `close` returns
-};
-
-class ModalClose : public Win32FrameTest, public ::testing::WithParamInterface<CloseWay> {};
-
-TEST_P(ModalClose, DisablesTheOthersRunsANestedLoopAndReturnsAfterTheWindowHasGone) {
+// A modal window is owned by the frame's hidden window, not by the window
+// it was opened from; Alt+F4 closes it as the close button does.
+TEST_F(Win32FrameTest, AModalWindowIsOwnedByTheHiddenWindowAndAltF4ClosesIt) {
   Window& main = Load(First());
-  Window& off = Load(Second());
-  EnableWindow(Hwnd(off), FALSE);  // already disabled: stays so
-  bool returned = false, ranInside = false;
   HWND modal = nullptr;
-  std::unique_ptr<DestroyWatch> watch;
   Soon([&] {
-    ranInside = true;
     Window* m = frame::FindWindow(Modal1());
     ASSERT_NE(m, nullptr);
     modal = Hwnd(*m);
-    EXPECT_FALSE(returned);
-    EXPECT_TRUE(IsWindowVisible(modal));
-    EXPECT_TRUE(IsWindowEnabled(modal));
-    EXPECT_FALSE(IsWindowEnabled(Hwnd(main)));
-    EXPECT_FALSE(IsWindowEnabled(Hwnd(off)));
-    // Owned by the hidden window, not by the window it was opened from.
-    EXPECT_NE(GetWindow(modal, GW_OWNER), nullptr);
-    EXPECT_NE(GetWindow(modal, GW_OWNER), Hwnd(main));
-    // The modal window takes input; the others do not.
-    testutil::TapKey(VK_ESCAPE, Hwnd(main));
-    PostMessageW(Hwnd(main), WM_CLOSE, 0, 0);
-    testutil::Click(*m, 110, 15);
-    EXPECT_NE(frame::FindWindow(First()), nullptr);
-    watch = std::make_unique<DestroyWatch>(
-        modal, std::vector<std::pair<std::string, HWND>>{{"main", Hwnd(main)}, {"off", Hwnd(off)}});
-    GetParam().close(*m);
-    EXPECT_EQ(IsWindowEnabled(Hwnd(main)) != FALSE, GetParam().enabledAtOnce);
-    EXPECT_FALSE(IsWindowEnabled(Hwnd(off)));
+    HWND owner = GetWindow(modal, GW_OWNER);
+    EXPECT_NE(owner, nullptr);
+    EXPECT_NE(owner, Hwnd(main));
+    EXPECT_FALSE(IsWindowVisible(owner));
+    testutil::PostKey(VK_F4, true, false, true, modal);
+    EXPECT_TRUE(IsWindowEnabled(Hwnd(main)));
   });
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  returned = true;
-  EXPECT_TRUE(ranInside);
-  EXPECT_FALSE(IsWindow(modal)) << "returns only after the window has gone";
-  ASSERT_NE(watch, nullptr);
-  EXPECT_EQ(watch->seen, (std::vector<std::string>{"main enabled", "off disabled"}));
-  EXPECT_TRUE(IsWindowEnabled(Hwnd(main)));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"created First", "created Second", "created Modal1",
-                                             "Modal1 press C 10,5 0", "Modal1 release C 10,5 0"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ModalClose,
-    ::testing::Values(
-        CloseWay{"CloseButton",
-                 [](Window& w) {
-                   SendMessageW(Hwnd(w), WM_SYSCOMMAND, SC_CLOSE, 0);
-                 },
-                 true},
-        CloseWay{"Esc", [](Window& w) { testutil::PostKey(VK_ESCAPE, true, false, false, Hwnd(w)); }, true},
-        CloseWay{"EscInEditBox",
-                 [](Window& w) {
-                   SetFocus(testutil::ControlHwnd(w, "E"));
-                   testutil::PostKey(VK_ESCAPE, true);
-                 },
-                 true},
-        CloseWay{"AltF4", [](Window& w) { testutil::PostKey(VK_F4, true, false, true, Hwnd(w)); }, true},
-        // The request keeps the window, and the others disabled, until its
-        // message is taken.
-        CloseWay{"RequestDestroy", [](Window& w) { frame::RequestDestroy(w); }, false}),
-    [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
-
-TEST_F(Win32FrameTest, NestedModalWindowsGiveBackWhatEachDisabled) {
-  Window& main = Load(First());
-  std::vector<std::string> seen;
-  auto state = [&](const char* when) {
-    std::string s = when;
-    for (const WindowDef* def : {&First(), &Modal1(), &Modal2()}) {
-      Window* w = frame::FindWindow(*def);
-      s += " " + def->name + (w == nullptr ? ":gone" : IsWindowEnabled(Hwnd(*w)) ? ":on" : ":off");
-    }
-    seen.push_back(s);
-  };
-  Soon([&] {
-    state("in Modal1");
-    Soon([&] {
-      state("in Modal2");
-      PostMessageW(Hwnd(*frame::FindWindow(Modal2())), WM_CLOSE, 0, 0);
-    });
-    EXPECT_TRUE(frame::LoadWindow(Modal2(), frame::FindWindow(Modal1()), true));
-    state("after Modal2");
-    PostMessageW(Hwnd(*frame::FindWindow(Modal1())), WM_CLOSE, 0, 0);
-  });
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  state("after Modal1");
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "in Modal1 First:off Modal1:on Modal2:gone",
-                      "in Modal2 First:off Modal1:off Modal2:on",
-                      "after Modal2 First:off Modal1:on Modal2:gone",
-                      "after Modal1 First:on Modal1:gone Modal2:gone",
-                  }));
-}
-
-// A press on the blocked window brings the modal window back in front.
-TEST_F(Win32FrameTest, APressOnTheBlockedWindowBringsTheModalWindowBack) {
-  Window& main = Load(First());
-  Log().clear();
-  std::vector<std::string> seen;
-  Soon([&] {
-    Window* modal = frame::FindWindow(Modal1());
-    ASSERT_NE(modal, nullptr);
-    SetActiveWindow(Hwnd(main));  // the system lets a disabled window be activated
-    seen.push_back(GetActiveWindow() == Hwnd(*modal) ? "modal active" : "modal inactive");
-    ShowWindow(Hwnd(*modal), SW_MINIMIZE);
-    testutil::Click(main, 15, 15);
-    seen.push_back(IsIconic(Hwnd(*modal)) ? "minimised" : "shown");
-    PostMessageW(Hwnd(*modal), WM_CLOSE, 0, 0);
-  });
-  EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
-  EXPECT_EQ(seen, (std::vector<std::string>{"modal active", "shown"}));
-  // The release lands on the modal window, back under the pointer.
-  for (const std::string& entry : Log()) EXPECT_EQ(entry.find("First"), std::string::npos) << entry;
+  EXPECT_NE(modal, nullptr);
+  EXPECT_FALSE(IsWindow(modal));
 }
 
 // ---- Message boxes ----
@@ -658,13 +293,8 @@ TEST_F(Win32FrameTest, APressOnTheBlockedWindowBringsTheModalWindowBack) {
 TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowWhileUp) {
   Window& w = Load(First());
   Load(Second());
-  Log().clear();
   int result = 0;
-  const auto seen = testutil::AnswerBoxes([&] { result = frame::ShowMessageBox(Gb("第一行\r\n第二行")); },
-                                          [&](HWND) {
-                                            testutil::Click(w, 15, 15);
-                                            testutil::TapKey(VK_ESCAPE, Hwnd(w));
-                                          });
+  const auto seen = testutil::AnswerBoxes([&] { result = frame::ShowMessageBox(Gb("第一行\r\n第二行")); });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].title, "信息：");
   EXPECT_EQ(seen[0].text, "第一行\r\n第二行");
@@ -674,8 +304,6 @@ TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowWhileUp) {
   EXPECT_EQ(seen[0].windowsEnabled, 0);
   EXPECT_GE(seen[0].windowsDisabled, 2);
   EXPECT_EQ(result, frame::kOkButton);
-  testutil::TakeMessages();
-  EXPECT_EQ(Log(), std::vector<std::string>{}) << "no handler while the box is up";
   EXPECT_TRUE(IsWindowEnabled(Hwnd(w))) << "enabled again";
 
   const auto titled =
@@ -687,15 +315,11 @@ TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowWhileUp) {
 }
 
 TEST_F(Win32FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
-  Window& w = Load(First());
-  Log().clear();
-  const auto seen = testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
-                                          [&](HWND) { testutil::Click(w, 15, 15); });
+  Load(First());
+  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].topmost);
   EXPECT_EQ(seen[0].windowsDisabled, 0);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"First press A 5,5 0", "First release A 5,5 0"}))
-      << "the window takes input while the box is up";
 }
 
 TEST_F(Win32FrameTest, EveryAnswerToABoxIsItsOkButton) {

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/loop.h"
 #include "dice/dice.h"
 #include "engine_support.h"
 #include "main_window_points.h"

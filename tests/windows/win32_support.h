@@ -17,7 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/controls.h"
+#include "app/win32/dpi.h"
+#include "app/win32/loop.h"
+#include "app/win32/shell.h"
+#include "app/win32/window.h"
 #include "painted.h"
 
 namespace testutil {

@@ -2,7 +2,7 @@
 // once for the program, a shell that records instead of opening addresses.
 #include <gtest/gtest.h>
 
-#include "app/win32/frame_win32.h"
+#include "app/win32/start.h"
 #include "run_tests.h"
 #include "win32_support.h"
 

@@ -1,20 +1,10 @@
-#include "app/win32/graphics.h"
+#include "app/win32/pictures.h"
 
 #include <wincodec.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <cstring>
-
 #include "app/look.h"
-#include "app/win32/frame_win32.h"
 #include "app/win32/resources.h"
-
-// The imaging factory without COM: exported by windowscodecs.dll (Vista
-// and later) though not declared by the SDK's headers; it is what the
-// factory's class object itself calls.
-extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT version, IWICImagingFactory** factory);
+#include "app/win32/wic_without_com.h"
 
 namespace frame::win32 {
 namespace {
@@ -76,13 +66,8 @@ Picture::~Picture() { DeleteObject(bitmap_); }
 
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
-  // The factory directly: starting COM for it would cost the first paint a
-  // fifth of a second under Wine. Through COM only should that fail.
   Com<IWICImagingFactory> factory;
-  if (FAILED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &factory)) &&
-      (!EnsureCom() || FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                               __uuidof(IWICImagingFactory), reinterpret_cast<void**>(&factory)))))
-    return nullptr;
+  if (!MakeImagingFactory(&factory)) return nullptr;
   Com<IWICStream> stream;
   Com<IWICBitmapDecoder> decoder;
   Com<IWICBitmapFrameDecode> frame;
@@ -164,115 +149,6 @@ bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
   BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, from.Dc(),
          part.left - target.left, part.top - target.top, SRCCOPY);
   return true;
-}
-
-// ---- Fonts ----
-
-namespace {
-
-int CALLBACK CountFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-int CALLBACK FirstFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM first) {
-  // A vertical face ("@宋体") is not for horizontal text.
-  if (font->lfFaceName[0] == L'@' || !(type & TRUETYPE_FONTTYPE)) return 1;
-  *reinterpret_cast<std::wstring*>(first) = font->lfFaceName;
-  return 0;
-}
-
-// The Chinese faces Windows ships, in the order they are tried: the Song
-// face the definitions name and its other names, then the UI faces.
-constexpr std::array<const wchar_t*, 8> kChineseFaces = {
-    L"宋体", L"SimSun", L"新宋体", L"NSimSun", L"Microsoft YaHei UI", L"Microsoft YaHei", L"微软雅黑", L"SimHei"};
-
-}  // namespace
-
-bool FaceExists(const std::wstring& face, BYTE charset) {
-  if (face.empty() || face.size() >= LF_FACESIZE) return false;
-  LOGFONTW query{};
-  query.lfCharSet = charset;
-  std::wcscpy(query.lfFaceName, face.c_str());
-  bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, &CountFace, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
-}
-
-std::wstring ChineseFace(const std::wstring& wanted) {
-  if (FaceExists(wanted, GB2312_CHARSET)) return wanted;
-  for (const wchar_t* face : kChineseFaces)
-    if (FaceExists(face, GB2312_CHARSET)) return face;
-  LOGFONTW query{};
-  query.lfCharSet = GB2312_CHARSET;
-  std::wstring first;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, &FirstFace, reinterpret_cast<LPARAM>(&first), 0);
-  ReleaseDC(nullptr, screen);
-  return first.empty() ? wanted : first;
-}
-
-namespace {
-
-void SetFace(LOGFONTW& font, const std::wstring& face) {
-  std::wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  font.lfFaceName[LF_FACESIZE - 1] = L'\0';
-}
-
-}  // namespace
-
-HFONT MakeStoredFont(const Font& font, UINT dpi, std::optional<int> pixelHeight) {
-  LOGFONTW lf{};
-  // A negative height is the height of the characters without internal
-  // leading, as stored.
-  lf.lfHeight = pixelHeight ? -*pixelHeight : MulDiv(font.height, static_cast<int>(dpi), 96);
-  lf.lfWeight = font.weight;
-  lf.lfCharSet = GB2312_CHARSET;
-  lf.lfOutPrecision = OUT_TT_PRECIS;
-  // Up to 16 pixels the Song face is drawn unsmoothed, from its own bitmaps,
-  // as Windows draws it anyway (and Wine then emboldens bold captions, which
-  // it does not do for smoothed ones); larger sizes smoothed.
-  lf.lfQuality = std::abs(lf.lfHeight) <= 16 ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
-  const std::wstring face = WideFromUtf8(font.face);
-  static std::wstring lastWanted, lastChosen;  // one face asked for again and again
-  if (face != lastWanted) {
-    lastWanted = face;
-    lastChosen = ChineseFace(face);
-  }
-  SetFace(lf, lastChosen);
-  return CreateFontIndirectW(&lf);
-}
-
-LOGFONTW GuiLogFont(UINT dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-    metrics.lfMessageFont = LOGFONTW{};
-    metrics.lfMessageFont.lfHeight = -MulDiv(9, static_cast<int>(dpi), 72);
-    metrics.lfMessageFont.lfWeight = FW_NORMAL;
-    SetFace(metrics.lfMessageFont, L"Microsoft YaHei UI");
-  }
-  LOGFONTW font = metrics.lfMessageFont;
-  // The message font of a Western Windows (Segoe UI) has no Chinese: the
-  // same size in a face that has.
-  static std::wstring lastWanted, lastChosen;
-  const std::wstring wanted = font.lfFaceName;
-  if (wanted != lastWanted) {
-    lastWanted = wanted;
-    lastChosen = FaceExists(wanted, GB2312_CHARSET) ? wanted : ChineseFace(L"Microsoft YaHei UI");
-  }
-  if (lastChosen != wanted) {
-    SetFace(font, lastChosen);
-    font.lfCharSet = GB2312_CHARSET;
-  }
-  return font;
-}
-
-HFONT MakeGuiFont(UINT dpi) {
-  const LOGFONTW font = GuiLogFont(dpi);
-  return CreateFontIndirectW(&font);
 }
 
 }  // namespace frame::win32

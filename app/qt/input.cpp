@@ -1,7 +1,10 @@
-// The dispatcher: it takes the frame's posted calls, and it examines the
-// input to the program's windows before their widgets get it (the left
-// button's release, Esc, the keys bound to controls, a press on or the
-// activation of a blocked window, the window manager's frame).
+// The input to the program's windows, examined before their widgets get it
+// and handed to the frame's decisions (app/input.h): a press on a control
+// and the left button's release, Esc and the keys bound to controls with
+// their repeats, a press on or the activation of a blocked window, closing;
+// and the window manager's frame arriving.
+#include "app/qt/input.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -11,14 +14,22 @@
 #include <memory>
 #include <set>
 
-#include "app/qt/frame_qt.h"
+#include "app/input.h"
+#include "app/loaded_window.h"
+#include "app/qt/controls.h"
+#include "app/qt/desktop.h"
+#include "app/qt/painting.h"
+#include "app/qt/window.h"
 #include "app/qt/x11.h"
 
 namespace frame {
-
-const QEvent::Type PostedCall::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
 namespace {
+
+// The key state (KeyState) of Ctrl, Shift and Alt among `m`.
+int KeysOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ControlModifier ? kCtrl : 0) | (m & Qt::ShiftModifier ? kShift : 0) |
+         (m & Qt::AltModifier ? kAlt : 0);
+}
 
 // The control of `top` under `pos`, or null.
 QWidget* ControlAt(TopLevel* top, QPoint pos) {
@@ -76,14 +87,9 @@ class KeyRepeats : public QObject {
   bool repeating_ = false;
 };
 
-class Dispatcher : public QObject {
+// Examines the input to the program's windows, from their native windows.
+class Examiner : public QObject {
  protected:
-  bool event(QEvent* e) override {
-    if (e->type() != PostedCall::kType) return QObject::event(e);
-    static_cast<PostedCall*>(e)->call();
-    return true;
-  }
-
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* native = qobject_cast<QWindow*>(watched);
     TopLevel* top = nullptr;
@@ -139,7 +145,16 @@ class Dispatcher : public QObject {
 
 }  // namespace
 
-std::unique_ptr<QObject> MakeDispatcher() { return std::make_unique<Dispatcher>(); }
+std::unique_ptr<QObject> MakeInputExaminer() { return std::make_unique<Examiner>(); }
+
+// ---- PressableWidget ----
+
+void PressableWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint at = e->position().toPoint();
+  if (LoadedWindow* w = LoadedOf(this))
+    MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
+}
 
 // ---- TopLevel ----
 

@@ -1,4 +1,4 @@
-#include "app/resample.h"
+#include "app/qt/resample.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/jpeg.h"
+#include "app/qt/jpeg.h"
 
 namespace frame {
 

@@ -1,11 +1,11 @@
-#include "app/jpeg.h"
+#include "app/qt/jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
 
-#include "app/resample.h"
+#include "app/qt/resample.h"
 
 namespace frame {
 namespace {

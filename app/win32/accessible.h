@@ -1,0 +1,26 @@
+// What the controls show to assistive technology (accessible.cpp).
+#pragma once
+
+#include <windows.h>
+// The frame has a FindWindow of its own.
+#undef FindWindow
+
+#include <string>
+
+#include "app/codepage.h"
+
+namespace frame::win32 {
+
+struct Part;
+
+// The answer to WM_GETOBJECT for a control's window.
+LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l);
+// The name, role and state a control shows to assistive technology.
+std::wstring AccessibleName(const Part& part);
+long AccessibleRoleOf(const Part& part);
+long AccessibleStateOf(const Part& part, long standard);
+// What a label's or link's caption is to assistive technology, and the
+// events that announce a change.
+void CaptionChanged(Part& part, const GbText& before);
+
+}  // namespace frame::win32

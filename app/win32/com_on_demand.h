@@ -1,0 +1,16 @@
+// COM started only when something first needs it, not with the program:
+// what it buys is a first paint without COM's start (under Wine a fifth of
+// a second). The shell's "open" and assistive technology ask for it, and a
+// picture's decoding should the imaging factory fail without it.
+#pragma once
+
+namespace frame::win32 {
+
+// Starts COM on the GUI thread (apartment-threaded) the first time it is
+// needed: by the shell's "open" and by assistive technology, not by the
+// start-up. False when it cannot be started.
+bool EnsureCom();
+// Stops COM if EnsureCom started it (the shut-down).
+void StopCom();
+
+}  // namespace frame::win32
