@@ -237,15 +237,26 @@ def manifest(site, title, icon_files, maskable):
     return site.add("manifest.webmanifest", json.dumps(data, ensure_ascii=False, indent=1).encode(), hashed=False)
 
 
-SERVICE_WORKER = """// Dorvessa's service worker: every file of the site is cached when it is
-// installed, and served from the cache from then on, so that after one visit
-// the game loads and plays without a network. A new site comes with a new
-// worker (this file lists every file by its hash): it is installed in the
-// background and takes over at once, so the next load is the new site.
+SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files and serves them
+// from its cache, so that after one visit the game loads and plays without
+// a network. The page registers it once its window is complete. At
+// install it caches FILES, which every screen needs (most are already in
+// the browser's HTTP cache from the page's load; the faces' second subsets
+// are fetched), and of KEPT (each picture at every scale and format, the
+// icons, the code page table) only what the browser has already loaded:
+// the scale and format this screen uses. Anything else the page asks for
+// later is kept as it is fetched. A new site comes with a new worker (this
+// file lists every file by its hash): it is installed in the background and
+// takes over at once, so the next load is the new site.
 const CACHE = %(cache)s;
 const FILES = %(files)s;
+const KEPT = %(kept)s;
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all([cache.addAll(FILES), ...KEPT.map((file) =>
+      fetch(new Request(file, { cache: 'only-if-cached', mode: 'same-origin' }))
+        .then((response) => (response.ok ? cache.put(file, response) : null), () => null))]))
+    .then(() => self.skipWaiting()));
 });
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
@@ -257,20 +268,44 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   const key = request.mode === 'navigate' ? './' : request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, { ignoreSearch: request.mode === 'navigate' }))
-    .then((hit) => hit || fetch(request)));
+    .then((cache) => cache.match(key, { ignoreSearch: request.mode === 'navigate' })
+      .then((hit) => hit || fetch(request).then((response) => {
+        if (response.ok && /\\.[0-9a-f]{10}\\.[a-z0-9]+$/.test(new URL(request.url).pathname)) {
+          cache.put(request, response.clone());
+        }
+        return response;
+      }))));
 });
 """
 
+# The files the worker keeps only where the browser has loaded them: the
+# pictures at each scale and format, the icons but the page's own, and the
+# code page table (app/web/cp936.js).
+KEPT = re.compile(r"^(background|logo)-|^icon-(16|48|192|512|maskable-512)\.|^cp936\.")
+
 
 def service_worker(site):
-    files = ["./"] + sorted(f for f in site.files.values() if f != "index.html")
-    cache = "dorvessa-" + hashlib.sha256("\n".join(files).encode()).hexdigest()[:10]
-    text = SERVICE_WORKER % {"cache": json.dumps(cache), "files": json.dumps(files, indent=1)}
+    names = sorted(f for f in site.files.values() if f != "index.html")
+    files = ["./"] + [f for f in names if not KEPT.search(f)]
+    kept = [f for f in names if KEPT.search(f)]
+    cache = "dorvessa-" + hashlib.sha256("\n".join(files + kept).encode()).hexdigest()[:10]
+    text = SERVICE_WORKER % {"cache": json.dumps(cache), "files": json.dumps(files, indent=1),
+                             "kept": json.dumps(kept, indent=1)}
     site.add("sw.js", text.encode(), hashed=False)
 
 
 # ---- The page ----
+
+# The service worker is registered once the main window is complete (its
+# faces loaded, its pictures decoded), so that what it fetches never
+# competes with the window, and it finds the pictures the page chose in the
+# browser's cache.
+REGISTER = ("if('serviceWorker'in navigator){const d=document.documentElement,go=()=>Promise.all("
+            "[document.fonts.ready,...[...document.images].map(i=>i.decode().catch(()=>{}))])"
+            ".then(()=>navigator.serviceWorker.register('sw.js')).catch(()=>{});"
+            "d.dataset.state!=='loading'?go():new MutationObserver((_,o)=>{if(d.dataset.state!=='loading')"
+            "{o.disconnect();go()}}).observe(d,{attributes:true,attributeFilter:['data-state']})}")
+
 
 def page(site, source, program, cp936, facts, font_rules, font_preload, picture_table, icon_files):
     page_dir = os.path.join(source, "app", "web", "page")
@@ -299,8 +334,7 @@ def page(site, source, program, cp936, facts, font_rules, font_preload, picture_
     head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
     assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table}
     tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
-            "if('serviceWorker'in navigator)addEventListener('load',()=>"
-            "navigator.serviceWorker.register('sw.js').catch(()=>{}));</script>\n"
+            f"{REGISTER}</script>\n"
             f'<script src="{js}" async></script>')
     html = (html.replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)

@@ -59,11 +59,15 @@ describe('the files', () => {
     assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
   });
 
-  test('the service worker precaches every file of the site', () => {
+  test('the service worker knows every file of the site', () => {
     const sw = readFileSync(path.join(h.site, 'sw.js'), 'utf8');
-    const listed = JSON.parse(sw.match(/const FILES = (\[[^\]]*\])/)[1]);
+    const list = (name) => JSON.parse(sw.match(new RegExp(`const ${name} = (\\[[^\\]]*\\])`))[1]);
     const expected = ['./', ...files.filter((f) => f !== 'index.html' && f !== 'sw.js')];
-    assert.deepEqual(listed.filter((f) => f !== 'sw.js').sort(), expected.sort());
+    assert.deepEqual([...list('FILES'), ...list('KEPT')].sort(), expected.sort());
+    // Kept only where the browser loaded them: each picture at each scale
+    // and format, the icons but the page's own, the code page table.
+    assert.deepEqual(list('KEPT').filter((f) => !/^(background|logo)-[123]x\./.test(f)).map((f) => f.split('.')[0]).sort(),
+                     ['cp936', 'icon-16', 'icon-192', 'icon-48', 'icon-512', 'icon-maskable-512']);
   });
 });
 
@@ -265,6 +269,15 @@ describe('installed and offline', () => {
       await h.marker(page, '分歧吵架道歉骰子').and(page.locator('[aria-checked=true]')).waitFor();
       await page.keyboard.press(' ');
       await h.rolled(page, h.kinds[3]);
+      // Of the pictures, the worker keeps what this screen showed: the
+      // first scale, WebP; the faces' subsets all.
+      const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys())
+        .map((r) => new URL(r.url).pathname.slice(1)));
+      const logical = (f) => f.replace(/\.[0-9a-f]{10}\./, '.');
+      assert.deepEqual(kept.filter((f) => /^(background|logo)-/.test(f)).map(logical).sort(),
+                       ['background-1x.webp', 'logo-1x.webp']);
+      assert.deepEqual(kept.filter((f) => f.endsWith('.woff2')).map(logical).sort(),
+                       ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-start.woff2']);
       h.noProblems(problems);
     } finally {
       await context.close();
