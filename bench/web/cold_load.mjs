@@ -1,97 +1,108 @@
-// Prints what a cold load of the browser game's site costs: the bytes sent
-// (as chromium's network events count them, headers included) until the
-// main window is complete (photograph decoded, faces loaded), at DPR 1 and
-// 3, and the time to that state against a static page showing one Chinese
-// label in the same WOFF2 face; then a tap on 摇骰子 to the next frame with
-// the result. A benchmark: it asserts nothing.
+// Prints what a cold load of the browser game's site costs against a static
+// page showing one Chinese label in the same WOFF2 face, at 390x844 DPR 3
+// (a phone, touch) and 1366x768 DPR 1, unthrottled and at 40 ms latency and
+// 9 Mbit/s (CDP Network.emulateNetworkConditions): RUNS loads of each page
+// alternating, every one in a new browser context (no cache, no service
+// worker), and their medians of
+//
+// - the time from the navigation's start to the frame in which the main
+//   window is complete: the window shown (the page's data-state "running"),
+//   every face it uses loaded, every picture decoded, then the next
+//   animation frame (the one-label page: its label's face loaded, the same
+//   way);
+// - the bytes the server sent (status line, headers and body, as
+//   tools/serve_site.py --log counts them) for the page's own requests until
+//   the window is complete and the page's network is idle (no request for
+//   500 ms); and, counted apart, what the service worker fetches for its
+//   cache once the window is complete (it is registered only then), until
+//   it is active;
+// - the time the page spends making the code page table at start-up.
+//
+// A benchmark: it prints figures and asserts nothing.
 //
 //   BUILD_ONLY=1 scripts/web-tests.sh && npm ci
-//   node bench/web/cold_load.mjs [RUNS]        (RUNS loads of each, default 7)
-import { readdirSync, rmSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
-import * as h from '../../tests/web/e2e/harness.mjs';
+//   node bench/web/cold_load.mjs [RUNS]        (default 10)
+import { fromWorker, h, logical, median, networks, screens, serveCopy, thousands } from './lib.mjs';
 
-const runs = Number(process.argv[2] || 7);
-const song = readdirSync(h.site).find((f) => /^song-start\.[0-9a-f]{10}\.woff2$/.test(f));
-const reference = path.join(h.site, 'reference.html');
-writeFileSync(reference, `<!doctype html><html lang="zh-CN"><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1"><title>reference</title>
-<link rel="preload" as="font" type="font/woff2" href="${song}" crossorigin>
-<style>@font-face{font-family:"Dorvessa Song";src:url(${song}) format("woff2");font-display:block}
-p{font:bold 24px "Dorvessa Song";color:red}</style></head><body><p>摇骰子</p>
-<script>document.documentElement.dataset.state='running'</script></body></html>`);
+const runs = Number(process.argv[2] || 10);
 
-const server = await h.serve();
+// In each page, from its start: resolves window.complete with the time of
+// the frame in which the window is complete.
+function watchCompletion() {
+  if (window !== window.top) return;
+  let done;
+  window.complete = new Promise((resolve) => { done = resolve; });
+  let started = false;
+  const finish = async () => {
+    started = true;
+    void document.body.offsetWidth;  // the faces the page draws in start loading
+    await document.fonts.ready;
+    await Promise.all([...document.images].map((i) => i.decode().catch(() => {})));
+    requestAnimationFrame(() => done(performance.now()));
+  };
+  new MutationObserver(() => {
+    if (!started && document.documentElement?.dataset.state === 'running') finish();
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-state'] });
+}
+
+const server = await serveCopy();
 const browser = await h.launch();
-const median = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
 
-// One cold load in a new context: the bytes and the time until the page
-// shows everything it has.
-async function load(file, options) {
-  const context = await browser.newContext(options);
+async function load(file, screen, network) {
+  const context = await browser.newContext(screen.options);
+  await context.addInitScript(watchCompletion);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  const bytes = new Map();
-  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
-  await page.goto(server.url + file);
-  await page.waitForSelector('html[data-state=running]');
-  const ms = await page.evaluate(async () => {
-    await Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode())]);
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    return performance.now();
-  });
-  const sent = [...bytes.values()].reduce((a, b) => a + b, 0);
+  if (network.conditions) await cdp.send('Network.emulateNetworkConditions', network.conditions);
+  const from = await server.settled();
+  await page.goto(server.url + file, { waitUntil: 'commit' });
+  const ms = await page.evaluate(() => window.complete);
+  // What making the code page table took (app/web/cp936.js): decoding, then
+  // making the table of it.
+  const table = await page.evaluate(() => performance.getEntriesByName('code page 936').map((e) => e.duration));
+  await page.waitForLoadState('networkidle');
+  // The service worker, where the page registers one, has cached what it
+  // caches once it is active.
+  await page.evaluate(() => navigator.serviceWorker?.getRegistration()
+    .then((r) => (r ? navigator.serviceWorker.ready : null)));
+  const to = await server.settled();
   await context.close();
-  return { ms, sent };
-}
-
-const screens = [
-  { name: 'DPR 1, 800x600', options: { viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 } },
-  { name: 'DPR 3, 390x844 (a phone)', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                                  isMobile: true, hasTouch: true } },
-];
-for (const screen of screens) {
-  const game = [], ref = [];
-  for (let i = 0; i < runs; ++i) {
-    game.push(await load('', screen.options));
-    ref.push(await load('reference.html', screen.options));
+  const entries = server.log.slice(from + 1, to).filter((e) => !e.path.startsWith('/bench-mark-'));
+  const files = {};
+  let sent = 0, worker = 0;
+  for (const e of entries) {
+    if (fromWorker(e)) {
+      worker += e.bytes;
+    } else {
+      sent += e.bytes;
+      files[logical(e.path)] = (files[logical(e.path)] || 0) + e.bytes;
+    }
   }
-  const g = median(game.map((r) => r.ms)), r = median(ref.map((x) => x.ms));
-  console.log(`${screen.name}: ${game[0].sent} bytes sent; the main window complete in ${g.toFixed(0)} ms, ` +
-              `the one-label page in ${r.toFixed(0)} ms (${(g / r).toFixed(2)}x), medians of ${runs}`);
+  return { ms, table, sent, worker, files, requests: entries.filter((e) => !fromWorker(e)).length };
 }
 
-// A tap on the roll button to the frame that shows the result.
-const context = await browser.newContext(screens[1].options);
-const page = await context.newPage();
-await page.goto(server.url);
-await page.waitForSelector('html[data-state=running]');
-await page.keyboard.press('2');
-const taps = [];
-for (let i = 0; i < runs * 3; ++i) {
-  await page.evaluate(() => {
-    window.tapped = new Promise((resolve) => {
-      let start = 0;
-      document.addEventListener('pointerdown', (e) => { start = e.timeStamp; }, { once: true, capture: true });
-      const text = document.querySelector('[data-name="透明显示3"] .text');
-      text.textContent = '';
-      const seen = new MutationObserver(() => {
-        if (!text.textContent) return;
-        seen.disconnect();
-        requestAnimationFrame(() => resolve(performance.now() - start));
-      });
-      seen.observe(text, { childList: true, characterData: true, subtree: true });
-    });
-  });
-  const box = await page.locator('[data-name="透明按钮"] .face').boundingBox();
-  // Taps a finger's width apart: two in one spot would be a double tap.
-  await page.touchscreen.tap(box.x + box.width / 2 + ((i % 3) - 1) * 8, box.y + box.height / 2);
-  taps.push(await page.evaluate(() => window.tapped));
+for (const screen of screens) {
+  for (const network of networks) {
+    const game = [], ref = [];
+    for (let i = 0; i < runs; ++i) {
+      game.push(await load('', screen, network));
+      ref.push(await load('reference.html', screen, network));
+    }
+    const g = median(game.map((r) => r.ms)), r = median(ref.map((x) => x.ms));
+    console.log(`${screen.name}, ${network.name}: the main window complete in ${g.toFixed(0)} ms, ` +
+                `the one-label page in ${r.toFixed(0)} ms: ${(g / r).toFixed(2)}x (medians of ${runs})`);
+    const decoding = median(game.map((x) => x.table[0] ?? NaN)), making = median(game.map((x) => x.table[1] ?? NaN));
+    console.log(`  the code page table: decoded in ${decoding.toFixed(1)} ms, made in ${making.toFixed(1)} ms`);
+    if (network.conditions) continue;
+    const names = Object.keys(game[0].files).sort((a, b) => game[0].files[b] - game[0].files[a]);
+    const parts = names.map((n) => `${n} ${thousands(median(game.map((x) => x.files[n] || 0)))}`);
+    console.log(`  bytes sent until the window is complete and the network idle: ` +
+                `${thousands(median(game.map((x) => x.sent)))} in ${median(game.map((x) => x.requests))} responses ` +
+                `(${parts.join(', ')}); the one-label page ${thousands(median(ref.map((x) => x.sent)))}`);
+    console.log(`  then the service worker's cache: ${thousands(median(game.map((x) => x.worker)))} bytes; ` +
+                `in all ${thousands(median(game.map((x) => x.sent + x.worker)))}`);
+  }
 }
-console.log(`a tap on 摇骰子 to the frame with the result: median ${median(taps).toFixed(1)} ms, ` +
-            `worst ${Math.max(...taps).toFixed(1)} ms of ${taps.length}`);
-await context.close();
 await browser.close();
 await server.stop();
-rmSync(reference);
