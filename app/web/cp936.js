@@ -3,14 +3,18 @@
 // table with what the build wrote down; else, in a browser whose decoder
 // differs or that has none, downloaded: cp936.bin, the site's file. Built
 // into every program that converts code page 936, ahead of emscripten's own
-// code.
+// code. This runs before the program's C++ runtime is set up, so it only
+// writes into the table's own static room (no allocation).
 
-// Every two-byte code, each followed by a line break, decoded now, while
-// the program downloads and compiles: the text as UTF-8, or null. The time
-// it takes, and that of making the table from it, are in the page's
-// performance timeline as "code page 936" (two measures).
-var cp936Start = performance.now();
-var cp936Text = (() => {
+// The character of every two-byte code, lead byte by trail byte, decoded
+// now, while the program downloads and compiles: 0 where the decoder gives
+// anything but one character other than U+FFFD (each code is followed by a
+// line break, so that a code that is none cannot take the next with it);
+// null without a decoder. The time it takes, and that of making glibc's
+// table of it, are in the page's performance timeline as "code page 936"
+// (two measures).
+var cp936Decoded = (() => {
+  const start = performance.now();
   try {
     const codes = new Uint8Array(126 * 191 * 3);
     let n = 0;
@@ -21,22 +25,30 @@ var cp936Text = (() => {
         codes[n++] = 10;
       }
     }
-    return new TextEncoder().encode(new TextDecoder('gbk').decode(codes));
+    const text = new TextDecoder('gbk').decode(codes).split('\n');
+    const table = new Uint16Array(126 * 191);
+    if (text.length !== table.length + 1) return null;
+    for (let i = 0; i < table.length; ++i) {
+      const ch = text[i];
+      table[i] = ch.length === 1 && ch !== '\ufffd' ? ch.charCodeAt(0) : 0;
+    }
+    return table;
   } catch (e) {
     return null;
   } finally {
-    performance.measure('code page 936', { start: cp936Start, end: performance.now() });
+    performance.measure('code page 936', { start, end: performance.now() });
   }
 })();
 
 Module.preRun = [].concat(Module.preRun || [], () => {
   if (!Module._dorvessa_cp936_decoded) return;
-  const text = cp936Text;
-  cp936Text = null;
-  if (text) {
+  const table = cp936Decoded;
+  cp936Decoded = null;
+  if (table) {
     const start = performance.now();
-    HEAPU8.set(text, Module._dorvessa_cp936_text(text.length));
-    const decoded = Module._dorvessa_cp936_decoded(text.length);
+    const room = Module._dorvessa_cp936_room(table.byteLength);
+    if (room) HEAPU16.set(table, room >> 1);
+    const decoded = room && Module._dorvessa_cp936_decoded();
     performance.measure('code page 936', { start, end: performance.now() });
     if (decoded) return;
   }
