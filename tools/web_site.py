@@ -157,7 +157,7 @@ def fonts(site, facts, texts):
             rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
                          f'font-display:block;unicode-range:{unicode_range(chars)}}}')
             if part == "start":
-                preload.append(file)
+                preload.append((file, family, first[0]))
     return "\n".join(rules), preload
 
 
@@ -322,20 +322,23 @@ def page(site, source, program, cp936, facts, font_rules, font_preload, picture_
     if 192 in icon_files:
         head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
     # What the start window needs, fetched alongside the program: its
-    # background (the browser picks the scale), its faces and the program.
+    # pictures (the browser picks the scale), its faces and the program.
     for resource, made in picture_table.items():
-        if resource != facts["pictures"][0]["resource"]:
-            continue
         kind, files = next(iter(made["sources"].items()))
         srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
         head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
-    for f in font_preload:
+    for f, _, _ in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
     head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
     assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table}
     tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
             f"{REGISTER}</script>\n"
             f'<script src="{js}" async></script>')
+    # The faces are made ready (unpacked and checked) as soon as they
+    # arrive, while the program loads, rather than when the window first
+    # draws with them.
+    head.append("<script>" + ";".join(f"document.fonts.load('1em \"{family}\"',{json.dumps(c)})"
+                                      for _, family, c in font_preload) + "</script>")
     html = (html.replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)
                 .replace("/*css*/", css)
