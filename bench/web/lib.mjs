@@ -50,9 +50,9 @@ p{font:bold 24px "Dorvessa Song";color:red}</style></head><body><p>摇骰子</p>
 // A copy of the site with reference.html (and its compressed twins) beside
 // it, served with the log on. `log` fills with the responses as they are
 // sent, each {path, status, bytes, referer, serviceWorker}.
-export async function serveCopy() {
+export async function serveCopy(site = h.site) {
   const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-bench-'));
-  cpSync(h.site, folder, { recursive: true });
+  cpSync(site, folder, { recursive: true });
   const song = readdirSync(folder).find((f) => /^song-start\.[0-9a-f]{10}\.woff2$/.test(f));
   const html = Buffer.from(referencePage(song));
   writeFileSync(path.join(folder, 'reference.html'), html);

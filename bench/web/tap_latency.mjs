@@ -1,10 +1,12 @@
 // Prints how long a tap on 摇骰子 takes to show its result: from the tap's
-// pointerdown event (its timeStamp) to the animation frame after the frame
-// has handled the tap's release (Page.idle(): the result is in the page),
-// in which the browser paints it. 家务骰子 is chosen, so each tap rolls
-// and fills 透明显示3. On 390x844 DPR 3 by touch and on 1366x768 DPR 1 by
-// mouse, TAPS taps each, in one page each; the median and the 95th
-// percentile. A benchmark: it prints figures and asserts nothing.
+// pointerup event (its timeStamp: the release, which rolls) to the
+// animation frame after the frame has handled it (Page.idle(): the result
+// is in the page), in which the browser paints it; and the same from the
+// pointerdown, which adds the time between the two events (nothing for a
+// scripted tap here, a finger's dwell on a phone). 家务骰子 is chosen, so
+// each tap rolls and fills 透明显示3. On 390x844 DPR 3 by touch and on
+// 1366x768 DPR 1 by mouse, TAPS taps each, in one page each; the median and
+// the 95th percentile. A benchmark: it prints figures and asserts nothing.
 //
 //   BUILD_ONLY=1 scripts/web-tests.sh && npm ci
 //   node bench/web/tap_latency.mjs [TAPS]        (default 100)
@@ -15,13 +17,18 @@ const server = await h.serve();
 const browser = await h.launch();
 
 // In the page, before each tap: resolves with the milliseconds from the
-// next pointerdown to the frame that shows what its release did.
+// next pointerdown and from the next pointerup to the frame that shows what
+// the release did.
 function armTap() {
   window.tapped = new Promise((resolve) => {
-    let start = 0;
-    document.addEventListener('pointerdown', (e) => { start = e.timeStamp; }, { once: true, capture: true });
-    document.addEventListener('pointerup', () => {
-      Page.idle().then(() => requestAnimationFrame(() => resolve(performance.now() - start)));
+    let down = 0;
+    document.addEventListener('pointerdown', (e) => { down = e.timeStamp; }, { once: true, capture: true });
+    document.addEventListener('pointerup', (e) => {
+      const up = e.timeStamp;
+      Page.idle().then(() => requestAnimationFrame(() => {
+        const now = performance.now();
+        resolve({ up: now - up, down: now - down });
+      }));
     }, { once: true, capture: true });
   });
 }
@@ -46,9 +53,11 @@ for (const screen of screens) {
   }
   const shown = await h.shownResults(page);
   if (!shown['透明显示3']) throw new Error('the taps rolled nothing');
-  console.log(`${screen.name}, ${screen.options.hasTouch ? 'tap' : 'click'} on 摇骰子 to the frame with the ` +
-              `result: median ${median(times).toFixed(1)} ms, 95th percentile ${percentile(times, 95).toFixed(1)} ms, ` +
-              `worst ${Math.max(...times).toFixed(1)} ms (${taps} taps)`);
+  const figures = (a) => `median ${median(a).toFixed(1)} ms, 95th percentile ${percentile(a, 95).toFixed(1)} ms, ` +
+                         `worst ${Math.max(...a).toFixed(1)} ms`;
+  console.log(`${screen.name}, ${taps} ${screen.options.hasTouch ? 'taps' : 'clicks'} on 摇骰子 to the frame with ` +
+              `the result: from the release ${figures(times.map((t) => t.up))}; ` +
+              `from the press ${figures(times.map((t) => t.down))}`);
   await context.close();
 }
 await browser.close();
