@@ -6,14 +6,15 @@
 // code. This runs before the program's C++ runtime is set up, so it only
 // writes into the table's own static room (no allocation).
 
-// The character of every two-byte code, lead byte by trail byte, decoded
-// now, while the program downloads and compiles: 0 where the decoder gives
-// anything but one character other than U+FFFD (each code is followed by a
-// line break, so that a code that is none cannot take the next with it);
-// null without a decoder. The time it takes, and that of making glibc's
-// table of it, are in the page's performance timeline as "code page 936"
-// (two measures).
-var cp936Decoded = (() => {
+// The character of every two-byte code, lead byte by trail byte, as the
+// browser decodes it: 0 where the decoder gives anything but one character
+// other than U+FFFD (each code is followed by a line break, so that a code
+// that is none cannot take the next with it); null without a decoder.
+// Decoded in a task of its own while the program downloads and compiles,
+// or at the latest before main. The time it takes, and that of making
+// glibc's table of it, are in the page's performance timeline as "code
+// page 936" (two measures).
+function cp936Decode() {
   const start = performance.now();
   try {
     const codes = new Uint8Array(126 * 191 * 3);
@@ -38,11 +39,15 @@ var cp936Decoded = (() => {
   } finally {
     performance.measure('code page 936', { start, end: performance.now() });
   }
-})();
+}
+var cp936Decoded;
+setTimeout(() => {
+  if (cp936Decoded === undefined) cp936Decoded = cp936Decode();
+});
 
 Module.preRun = [].concat(Module.preRun || [], () => {
   if (!Module._dorvessa_cp936_decoded) return;
-  const table = cp936Decoded;
+  const table = cp936Decoded === undefined ? cp936Decode() : cp936Decoded;
   cp936Decoded = null;
   if (table) {
     const start = performance.now();
