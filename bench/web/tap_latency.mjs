@@ -2,8 +2,11 @@
 // pointerup event (its timeStamp: the release, which rolls) to the
 // animation frame after the frame has handled it (Page.idle(): the result
 // is in the page), in which the browser paints it; and the same from the
-// pointerdown, which adds the time between the two events (nothing for a
-// scripted tap here, a finger's dwell on a phone). 家务骰子 is chosen, so
+// pointerdown, which adds the time between the two events (a finger's
+// dwell on a phone); and, of the first, the part from the pointerup's
+// handler starting (chromium dispatches a finger's events to the page some
+// milliseconds after their timeStamp; a mouse's at once) to the frame's
+// having shown the result. 家务骰子 is chosen, so
 // each tap rolls and fills 透明显示3. On 390x844 DPR 3 by touch and on
 // 1366x768 DPR 1 by mouse, TAPS taps each, in one page each; the median and
 // the 95th percentile. A benchmark: it prints figures and asserts nothing.
@@ -18,17 +21,20 @@ const browser = await h.launch();
 
 // In the page, before each tap: resolves with the milliseconds from the
 // next pointerdown and from the next pointerup to the frame that shows what
-// the release did.
+// the release did, and from the pointerup's handler to the result.
 function armTap() {
   window.tapped = new Promise((resolve) => {
     let down = 0;
     document.addEventListener('pointerdown', (e) => { down = e.timeStamp; }, { once: true, capture: true });
     document.addEventListener('pointerup', (e) => {
-      const up = e.timeStamp;
-      Page.idle().then(() => requestAnimationFrame(() => {
-        const now = performance.now();
-        resolve({ up: now - up, down: now - down });
-      }));
+      const up = e.timeStamp, dispatched = performance.now();
+      Page.idle().then(() => {
+        const handled = performance.now() - dispatched;
+        requestAnimationFrame(() => {
+          const now = performance.now();
+          resolve({ up: now - up, down: now - down, handled });
+        });
+      });
     }, { once: true, capture: true });
   });
 }
@@ -57,7 +63,8 @@ for (const screen of screens) {
                          `worst ${Math.max(...a).toFixed(1)} ms`;
   console.log(`${screen.name}, ${taps} ${screen.options.hasTouch ? 'taps' : 'clicks'} on 摇骰子 to the frame with ` +
               `the result: from the release ${figures(times.map((t) => t.up))}; ` +
-              `from the press ${figures(times.map((t) => t.down))}`);
+              `from the press ${figures(times.map((t) => t.down))}; the page's handling of the release ` +
+              `to the result in the page ${figures(times.map((t) => t.handled))}`);
   await context.close();
 }
 await browser.close();
