@@ -129,8 +129,7 @@ std::string ToUtf8(std::string_view gb) {
       length = 2;
       if (at + 1 < gb.size()) {
         const unsigned trail = Byte(gb, at + 1);
-        if (trail >= kFirstTrail && trail <= kLastTrail)
-          ch = Pairs()[(c - kFirstLead) * kTrails + trail - kFirstTrail];
+        if (trail >= kFirstTrail && trail <= kLastTrail) ch = Pairs()[(c - kFirstLead) * kTrails + trail - kFirstTrail];
       }
     } else {
       ch = kBytes[c - 0x80];

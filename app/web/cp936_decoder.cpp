@@ -25,8 +25,8 @@ namespace {
 // this order.
 constexpr unsigned kDecodedFirstLead = 0x81, kDecodedLastLead = 0xFE;
 constexpr unsigned kDecodedFirstTrail = 0x40, kDecodedLastTrail = 0xFE;
-static_assert(kDecodedFirstLead == kFirstLead && kDecodedLastLead == kLastLead &&
-                  kDecodedFirstTrail == kFirstTrail && kDecodedLastTrail == kLastTrail,
+static_assert(kDecodedFirstLead == kFirstLead && kDecodedLastLead == kLastLead && kDecodedFirstTrail == kFirstTrail &&
+                  kDecodedLastTrail == kLastTrail,
               "cp936.js decodes the codes of glibc's table");
 
 char16_t pairs[kPairCount];
@@ -60,9 +60,7 @@ using namespace frame::cp936;
 // there, with what the build wrote down, is glibc's; or whether the
 // downloaded table written there is glibc's.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE char16_t* dorvessa_cp936_room(int bytes) {
-  return bytes == sizeof pairs ? pairs : nullptr;
-}
+EMSCRIPTEN_KEEPALIVE char16_t* dorvessa_cp936_room(int bytes) { return bytes == sizeof pairs ? pairs : nullptr; }
 EMSCRIPTEN_KEEPALIVE int dorvessa_cp936_decoded() {
   for (const Run& r : kClear)
     for (unsigned k = 0; k < r.count; ++k) pairs[r.first + k] = 0;

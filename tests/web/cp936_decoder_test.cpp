@@ -30,8 +30,7 @@ TEST(Cp936Decoder, MakesGlibcsTableFromTheEnginesDecoder) {
       const char16_t glibc = kPairs[lead - kFirstLead][trail - kFirstTrail];
       if (got != glibc && ++differ <= 10) {
         char text[64];
-        std::snprintf(text, sizeof text, "%02X%02X: U+%04X, glibc U+%04X", lead, trail, unsigned{got},
-                      unsigned{glibc});
+        std::snprintf(text, sizeof text, "%02X%02X: U+%04X, glibc U+%04X", lead, trail, unsigned{got}, unsigned{glibc});
         ADD_FAILURE() << text;
       }
     }
