@@ -510,12 +510,13 @@ var Page = (() => {
          Math.round(e.timeStamp));
   }
 
-  // The window under a pointer that is let go (a release goes to the
-  // control under the pointer, wherever the press was).
+  // The window whose client area is under a pointer that is let go (a
+  // release goes to the control under the pointer, wherever the press was;
+  // over an open menu, a caption or a box it goes to none).
   function windowUnder(e) {
     const hit = document.elementFromPoint(e.clientX, e.clientY);
-    const we = hit && hit.closest('.window');
-    for (const w of windows.values()) if (w.el === we) return w;
+    if (!hit) return null;
+    for (const w of windows.values()) if (w.client.contains(hit)) return w;
     return null;
   }
 
