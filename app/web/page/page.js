@@ -102,8 +102,10 @@ var Page = (() => {
 
   // ---- Windows ----
 
+  // A window `placed` starts with its top left corner at (left, top) of the
+  // viewport; the others are kept centred on it.
   function makeWindow(id, name, title, outerWidth, outerHeight, border, caption, menuBar, clientWidth,
-                      clientHeight, isPage, modal, menu) {
+                      clientHeight, isPage, modal, menu, placed, left, top) {
     const w = { id, name, title, isPage, modal, controls: new Map(), described: new Map(), scale: 1 };
     if (isPage) {
       // The page is the window: the browser's tab is its frame and caption.
@@ -140,6 +142,11 @@ var Page = (() => {
       document.body.appendChild(w.el);
     }
     w.el.dataset.window = name;
+    if (placed) {
+      w.el.classList.add('placed');
+      w.el.style.left = left + 'px';
+      w.el.style.top = top + 'px';
+    }
     if (menuBar > 0) makeMenuBar(w, menu, menuBar);
     w.client = el('div', 'client', w.frame);
     w.client.style.width = clientWidth + 'px';
