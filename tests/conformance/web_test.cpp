@@ -47,7 +47,8 @@ EM_JS(int, drive_request_close, (const char* window), { return Drive.requestClos
 EM_JS(int, drive_answer_box, (), { return Drive.answerBox() ? 1 : 0; });
 EM_JS(int, drive_shown, (const char* window), { return Drive.shown(UTF8ToString(window)) ? 1 : 0; });
 EM_JS(int, drive_enabled, (const char* window), { return Drive.enabled(UTF8ToString(window)) ? 1 : 0; });
-EM_JS(int, drive_active, (const char* window), { return Drive.active(UTF8ToString(window)) ? 1 : 0; });
+// The page's id of the window the keyboard's keys go to (0: none).
+EM_JS(int, page_key_window, (), { return Page.keyWindow(); });
 EM_JS(int, drive_box_active, (), { return Drive.boxActive() ? 1 : 0; });
 EM_JS(int, drive_control_shown, (const char* window, const char* control), {
   return Drive.controlShown(UTF8ToString(window), UTF8ToString(control)) ? 1 : 0;
@@ -165,7 +166,11 @@ class WebDriver {
   bool Shown(frame::Window& w) { return drive_shown(Name(w)) != 0; }
   bool Enabled(frame::Window& w) { return drive_enabled(Name(w)) != 0; }
   bool Minimised(frame::Window&) { return false; }
-  bool Active(frame::Window& w) { return drive_active(Name(w)) != 0; }
+  // The window the page gives the keyboard's keys to.
+  bool Active(frame::Window& w) {
+    const int id = frame::web::IdOfWindow(dynamic_cast<frame::LoadedWindow&>(w));
+    return id != 0 && page_key_window() == id;
+  }
   bool BoxActive() { return drive_box_active() != 0; }
   bool ControlShown(frame::Window& w, std::string_view name) {
     return drive_control_shown(Name(w), std::string(name).c_str()) != 0;

@@ -22,6 +22,7 @@ var Page = (() => {
   let pendingOpens = [];
   let openMenu = null;         // the menu bar's open popup: {win, top, popup}
   let pageId = 0;              // the window that is the page
+  let activeId = 0;            // the window the frame activated last
   let scale = 1;
 
   const root = () => document.getElementById('page');
@@ -178,10 +179,16 @@ var Page = (() => {
     layout();
   }
 
+  // The keyboard to the window: into a dialog; to the page, out of the
+  // dialogs (the page takes the keys with the focus in none of them).
   function activateWindow(id) {
     const w = windows.get(id);
     if (!w) return;
-    if (!w.isPage && !w.el.contains(document.activeElement)) w.el.focus();
+    activeId = id;
+    const focused = document.activeElement;
+    if (w.el.contains(focused)) return;
+    if (!w.isPage) w.el.focus();
+    else if (focused && focused !== document.body) focused.blur();
   }
 
   function enableWindow(id, enabled) {
@@ -571,14 +578,19 @@ var Page = (() => {
   });
   document.addEventListener('pointercancel', flushOpens);
 
-  // The window the keyboard's keys go to: the innermost open window of the
-  // frame; none while a box is up (the box takes them).
+  // The window the keyboard's keys go to: the one with the focus, else the
+  // one activated last, else the innermost open one, if it takes input;
+  // none while a box is up (the box takes them).
   function keyWindow() {
     if ([...boxes.values()].some((b) => b.open)) return null;
-    let found = null;
+    const open = (w) => (w.isPage ? !w.el.hidden : w.el.open);
     for (const w of windows.values()) {
-      if (w.isPage ? !w.el.hidden && !w.el.inert : w.el.open && !w.el.inert) found = w;
+      if (open(w) && w.el.contains(document.activeElement)) return w.el.inert ? null : w;
     }
+    const last = windows.get(activeId);
+    if (last && open(last) && !last.el.inert) return last;
+    let found = null;
+    for (const w of windows.values()) if (open(w) && !w.el.inert) found = w;
     return found;
   }
 
@@ -743,6 +755,8 @@ var Page = (() => {
     showBox, closeBox, bringBackBox,
     open, ended, setGuiFont,
     pageId: () => pageId,
+    // The id of the window the keys go to now, 0 for none.
+    keyWindow: () => (keyWindow() || { id: 0 }).id,
     scale: () => scale,
   };
 })();

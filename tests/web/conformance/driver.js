@@ -124,13 +124,6 @@ var Drive = (() => {
     },
     shown: (name) => { const w = byName(name); return !!w && isOpen(w); },
     enabled: (name) => { const w = byName(name); return !!w && !w.inert; },
-    // The window holding the focus; with the focus in none, the page.
-    active(name) {
-      const w = byName(name);
-      if (!w || !isOpen(w)) return false;
-      const holder = document.activeElement && document.activeElement.closest('[data-window], dialog.box');
-      return holder ? holder === w : w.classList.contains('page');
-    },
     boxActive() {
       const holder = document.activeElement && document.activeElement.closest('dialog.box');
       return !!holder && holder.open;
