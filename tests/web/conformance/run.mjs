@@ -65,7 +65,8 @@ try {
   const end = page.waitForFunction(() => document.documentElement.dataset.suite, null,
                                    { timeout: CEILING_MS, polling: 100 });
   // An uncaught error ends the program without an end to publish.
-  const broken = page.waitForEvent('pageerror', { timeout: 0 }).then(() => null);
+  // (Whichever loses is dropped once the browser closes.)
+  const broken = page.waitForEvent('pageerror', { timeout: 0 }).then(() => null, () => null);
   const handle = await Promise.race([end, broken]);
   if (!handle) {
     failure = `the program stopped: ${problems.join('; ')}`;
