@@ -50,6 +50,7 @@ EM_JS(int, drive_enabled, (const char* window), { return Drive.enabled(UTF8ToStr
 // The page's id of the window the keyboard's keys go to (0: none).
 EM_JS(int, page_key_window, (), { return Page.keyWindow(); });
 EM_JS(int, drive_box_active, (), { return Drive.boxActive() ? 1 : 0; });
+EM_JS(int, drive_button_held, (), { return Drive.buttonHeld() ? 1 : 0; });
 EM_JS(int, drive_control_shown, (const char* window, const char* control), {
   return Drive.controlShown(UTF8ToString(window), UTF8ToString(control)) ? 1 : 0;
 });
@@ -181,7 +182,7 @@ class WebDriver {
     WhenGoneCalls()[id].push_back(std::move(call));
   }
 
-  void Finish() {}
+  void Finish() { EXPECT_FALSE(drive_button_held()) << "the scenario left the button down"; }
 
  private:
   static frame::web::WebPlatform& Platform() { return *frame::web::TheWebPlatform(); }

@@ -133,6 +133,8 @@ var Drive = (() => {
       const c = w && w.querySelector(`.client [data-name="${CSS.escape(control)}"]`);
       return !!c && c.checkVisibility();
     },
+    // The button went down and has not come up.
+    buttonHeld: () => press !== null,
     watchDestruction,
     // The suite's end, for the runner: its status and counts.
     finished(status, ran, failed) {
