@@ -39,18 +39,22 @@ var Drive = (() => {
     const target = document.elementFromPoint(p.x, p.y) || document.documentElement;
     const init = {
       bubbles: true, cancelable: true, composed: true, view: window, clientX: p.x, clientY: p.y,
-      screenX: p.x, screenY: p.y, button: 0, buttons: down ? 1 : 0, ...modifiers(held),
+      screenX: p.x, screenY: p.y, button: 0, buttons: down ? 1 : 0,
     };
+    Object.assign(init, modifiers(held));
+    // (Spread syntax in object literals is beyond emscripten 3.1.6's
+    // JavaScript optimiser.)
+    const with_ = (more) => Object.assign({}, init, more);
     const pointer = new PointerEvent(down ? 'pointerdown' : 'pointerup',
-                                     { ...init, pointerId: 1, pointerType: 'mouse', isPrimary: true });
+                                     with_({ pointerId: 1, pointerType: 'mouse', isPrimary: true }));
     const allowed = target.dispatchEvent(pointer);
     if (down) press = { target, mouse: allowed };
-    if (!press || press.mouse) target.dispatchEvent(new MouseEvent(down ? 'mousedown' : 'mouseup', { ...init, detail: clicks }));
+    if (!press || press.mouse) target.dispatchEvent(new MouseEvent(down ? 'mousedown' : 'mouseup', with_({ detail: clicks })));
     if (down) return;
     let common = press ? press.target : null;
     while (common && !common.contains(target)) common = common.parentElement;
     press = null;
-    if (common) common.dispatchEvent(new MouseEvent('click', { ...init, detail: clicks }));
+    if (common) common.dispatchEvent(new MouseEvent('click', with_({ detail: clicks })));
   }
   const click = (p) => {
     button(p, true, 0, 1);
@@ -66,8 +70,8 @@ var Drive = (() => {
     const code = escape ? 'Escape' : character === 32 ? 'Space'
       : character >= 48 && character <= 57 ? `Digit${String.fromCharCode(character)}` : `Key${String.fromCharCode(character)}`;
     const target = document.activeElement || document.body;
-    const event = new KeyboardEvent(type, { key: k, code, repeat, bubbles: true, cancelable: true, composed: true,
-                                            view: window, ...modifiers(held) });
+    const event = new KeyboardEvent(type, Object.assign({ key: k, code, repeat, bubbles: true, cancelable: true,
+                                                          composed: true, view: window }, modifiers(held)));
     const allowed = target.dispatchEvent(event);
     if (allowed && type === 'keydown' && !escape && !(held & 13) && target instanceof HTMLTextAreaElement) {
       document.execCommand('insertText', false, k);
