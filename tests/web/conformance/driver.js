@@ -61,14 +61,21 @@ var Drive = (() => {
     button(p, false, 0, 1);
   };
 
+  // The key's value with Shift held or not, as a US keyboard gives it.
+  function keyValue(c, shift) {
+    if (c === ' ') return ' ';
+    if (c >= '0' && c <= '9') return shift ? ')!@#$%^&*('[Number(c)] : c;
+    return shift ? c.toUpperCase() : c.toLowerCase();
+  }
+
   // A key as the browser sends it: to the element with the focus. A key
   // whose default action the page leaves types its character into a text
   // box with the focus, as the browser would (untrusted events have no
   // default action, so the browser's own editing does it here).
   function key(escape, character, type, repeat, held) {
-    const k = escape ? 'Escape' : character === 32 ? ' ' : String.fromCharCode(character).toLowerCase();
-    const code = escape ? 'Escape' : character === 32 ? 'Space'
-      : character >= 48 && character <= 57 ? `Digit${String.fromCharCode(character)}` : `Key${String.fromCharCode(character)}`;
+    const c = String.fromCharCode(character);
+    const k = escape ? 'Escape' : keyValue(c, (held & 2) !== 0);
+    const code = escape ? 'Escape' : c === ' ' ? 'Space' : c >= '0' && c <= '9' ? `Digit${c}` : `Key${c}`;
     const target = document.activeElement || document.body;
     const event = new KeyboardEvent(type, Object.assign({ key: k, code, repeat, bubbles: true, cancelable: true,
                                                           composed: true, view: window }, modifiers(held)));
