@@ -544,6 +544,43 @@ TYPED_TEST_P(FrameConformance, ATaskModalBoxBlocksEveryWindowWhileUp) {
   EXPECT_EQ(Log(), (Lines{"Boxed press A 5,5 0", "Boxed release A 5,5 0", "selected 打开"}));
 }
 
+// A box shown from inside a modal window's wait (a wait inside a wait)
+// blocks the modal window too; once it has gone the modal window takes
+// input again, and its own wait goes on to its end.
+TYPED_TEST_P(FrameConformance, ABoxFromAModalWindowBlocksItUntilItHasGone) {
+  auto& d = this->d;
+  Window& owner = this->Load(Owner());
+  Log().clear();
+  int result = frame::kNoButton;
+  Lines seen;
+  d.Soon([&] {  // in OuterModal's wait
+    Window* modal = frame::FindWindow(OuterModal());
+    if (modal == nullptr) {
+      ADD_FAILURE() << "OuterModal is not loaded during its wait";
+      return;
+    }
+    d.WithBoxUp([&] { result = frame::ShowMessageBox(Gb("来自模态窗口")); },
+                [&] {
+                  this->Click(*modal, 15, 15);
+                  seen.push_back(std::string("after a press on the modal window: ") +
+                                 (d.BoxActive() ? "box active" : "box inactive"));
+                  this->Click(owner, 15, 15);
+                  seen.push_back(std::string("after a press on its owner: ") +
+                                 (d.BoxActive() ? "box active" : "box inactive"));
+                });
+    seen.push_back(std::string("the box answered, OuterModal ") + (d.Enabled(*modal) ? "enabled" : "disabled"));
+    this->Click(*modal, 15, 15);
+    d.RequestClose(*modal);
+  });
+  EXPECT_TRUE(frame::LoadWindow(OuterModal(), &owner, true));
+  EXPECT_EQ(result, frame::kOkButton);
+  EXPECT_EQ(seen, (Lines{"after a press on the modal window: box active", "after a press on its owner: box active",
+                         "the box answered, OuterModal enabled"}));
+  EXPECT_EQ(Log(), (Lines{"created OuterModal", "OuterModal press A 5,5 0", "OuterModal release A 5,5 0"}));
+  EXPECT_EQ(frame::FindWindow(OuterModal()), nullptr);
+  EXPECT_TRUE(d.Enabled(owner));
+}
+
 TYPED_TEST_P(FrameConformance, ASystemModalBoxBlocksNoWindow) {
   Window& w = this->Load(Owner());
   Log().clear();
@@ -708,7 +745,8 @@ REGISTER_TYPED_TEST_SUITE_P(FrameConformance, LoadingShowsAndActivatesTheWindowA
                             APendingDestructionIsCarriedOutBeforeAFreshLoad,
                             AModalLoadDisablesTheOthersUntilTheWindowHasGone, NestedModalWindowsGiveBackWhatEachDisabled,
                             APressOnOrActivationOfABlockedWindowBringsBackTheInnermostModalWindow,
-                            ATaskModalBoxBlocksEveryWindowWhileUp, ASystemModalBoxBlocksNoWindow,
+                            ATaskModalBoxBlocksEveryWindowWhileUp, ABoxFromAModalWindowBlocksItUntilItHasGone,
+                            ASystemModalBoxBlocksNoWindow,
                             APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld, ADisabledWindowRaisesNothing,
                             EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo,
                             ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
