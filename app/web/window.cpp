@@ -28,9 +28,9 @@ EM_JS(void, page_make_window,
        int menuBar, int clientWidth, int clientHeight, int isPage, int modal, const char* menu, int placed, int left,
        int top),
       {
-        Page.makeWindow(id, UTF8ToString(name), UTF8ToString(title), outerWidth, outerHeight, border, caption,
-                        menuBar, clientWidth, clientHeight, isPage != 0, modal != 0,
-                        JSON.parse(UTF8ToString(menu)), placed != 0, left, top);
+        Page.makeWindow(id, UTF8ToString(name), UTF8ToString(title), outerWidth, outerHeight, border, caption, menuBar,
+                        clientWidth, clientHeight, isPage != 0, modal != 0, JSON.parse(UTF8ToString(menu)), placed != 0,
+                        left, top);
       });
 // The page's screen: the browser's viewport, in CSS pixels.
 EM_JS(int, page_screen_width, (), { return window.innerWidth; });

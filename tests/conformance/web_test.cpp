@@ -31,18 +31,14 @@
 namespace conformance {
 namespace {
 
-EM_JS(void, drive_press, (const char* window, int x, int y, int down, int held, int clicks), {
-  Drive.press(UTF8ToString(window), x, y, down != 0, held, clicks);
-});
-EM_JS(void, drive_key, (int escape, int character, const char* type, int repeat, int held), {
-  Drive.key(escape != 0, character, UTF8ToString(type), repeat != 0, held);
-});
-EM_JS(void, drive_focus, (const char* window, const char* control), {
-  Drive.focus(UTF8ToString(window), UTF8ToString(control));
-});
-EM_JS(int, drive_choose_menu_item, (const char* window, const char* top, const char* item), {
-  return Drive.chooseMenuItem(UTF8ToString(window), UTF8ToString(top), UTF8ToString(item)) ? 1 : 0;
-});
+EM_JS(void, drive_press, (const char* window, int x, int y, int down, int held, int clicks),
+      { Drive.press(UTF8ToString(window), x, y, down != 0, held, clicks); });
+EM_JS(void, drive_key, (int escape, int character, const char* type, int repeat, int held),
+      { Drive.key(escape != 0, character, UTF8ToString(type), repeat != 0, held); });
+EM_JS(void, drive_focus, (const char* window, const char* control),
+      { Drive.focus(UTF8ToString(window), UTF8ToString(control)); });
+EM_JS(int, drive_choose_menu_item, (const char* window, const char* top, const char* item),
+      { return Drive.chooseMenuItem(UTF8ToString(window), UTF8ToString(top), UTF8ToString(item)) ? 1 : 0; });
 EM_JS(int, drive_request_close, (const char* window), { return Drive.requestClose(UTF8ToString(window)) ? 1 : 0; });
 EM_JS(int, drive_answer_box, (), { return Drive.answerBox() ? 1 : 0; });
 EM_JS(int, drive_shown, (const char* window), { return Drive.shown(UTF8ToString(window)) ? 1 : 0; });
@@ -51,9 +47,8 @@ EM_JS(int, drive_enabled, (const char* window), { return Drive.enabled(UTF8ToStr
 EM_JS(int, page_key_window, (), { return Page.keyWindow(); });
 EM_JS(int, drive_box_active, (), { return Drive.boxActive() ? 1 : 0; });
 EM_JS(int, drive_button_held, (), { return Drive.buttonHeld() ? 1 : 0; });
-EM_JS(int, drive_control_shown, (const char* window, const char* control), {
-  return Drive.controlShown(UTF8ToString(window), UTF8ToString(control)) ? 1 : 0;
-});
+EM_JS(int, drive_control_shown, (const char* window, const char* control),
+      { return Drive.controlShown(UTF8ToString(window), UTF8ToString(control)) ? 1 : 0; });
 
 // The calls waiting for the destruction of each window's element, by the
 // page's id of the window.
@@ -154,7 +149,9 @@ class WebDriver {
   }
   void Activate(frame::Window&) { ADD_FAILURE() << "left out on the web: activation by the desktop"; }
   void Minimise(frame::Window&) { ADD_FAILURE() << "left out on the web: minimising"; }
-  void SetEnabled(frame::Window&, bool) { ADD_FAILURE() << "left out on the web: a window disabled by another program"; }
+  void SetEnabled(frame::Window&, bool) {
+    ADD_FAILURE() << "left out on the web: a window disabled by another program";
+  }
   // `whileUp` runs from the box's own wait, then OK is clicked.
   void WithBoxUp(const std::function<void()>& show, const std::function<void()>& whileUp) {
     Soon([whileUp] {
@@ -199,7 +196,7 @@ static_assert(Driver<WebDriver>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, FrameConformance, ::testing::Types<WebDriver>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, PointerConformance, ::testing::Types<WebDriver>);
 
-EM_JS(void, drive_watch_destruction, (), { Drive.watchDestruction((id) => Module['_conformance_window_gone'](id)); });
+EM_JS(void, drive_watch_destruction, (), { Drive.watchDestruction((id) = > Module['_conformance_window_gone'](id)); });
 EM_JS(void, drive_finished, (int status, int ran, int failed), { Drive.finished(status, ran, failed); });
 
 }  // namespace
@@ -227,7 +224,6 @@ int main(int argc, char** argv) {
   const int status = testutil::RunAllTests();
   frame::SetPlatform(nullptr);
   const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-  conformance::drive_finished(status, unit.test_to_run_count() - unit.skipped_test_count(),
-                              unit.failed_test_count());
+  conformance::drive_finished(status, unit.test_to_run_count() - unit.skipped_test_count(), unit.failed_test_count());
   return status;
 }
