@@ -196,7 +196,7 @@ static_assert(Driver<WebDriver>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, FrameConformance, ::testing::Types<WebDriver>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, PointerConformance, ::testing::Types<WebDriver>);
 
-EM_JS(void, drive_watch_destruction, (), { Drive.watchDestruction((id) = > Module['_conformance_window_gone'](id)); });
+EM_JS(void, drive_watch_destruction, (), { Drive.watchDestruction(); });
 EM_JS(void, drive_finished, (int status, int ran, int failed), { Drive.finished(status, ran, failed); });
 
 }  // namespace

@@ -85,13 +85,13 @@ var Drive = (() => {
     }
   }
 
-  // Runs `gone(id)` as the page takes a window's element away: the native
-  // window's destruction.
-  function watchDestruction(gone) {
+  // Tells the program (conformance_window_gone) as the page takes a
+  // window's element away: the native window's destruction.
+  function watchDestruction() {
     const destroy = Page.destroyWindow;
     Page.destroyWindow = (id) => {
       destroy(id);
-      gone(id);
+      Module['_conformance_window_gone'](id);
     };
   }
 
