@@ -2,8 +2,8 @@
 # The browser build's tests: builds the toolkit-free code (core, dice, ui),
 # the game in the page with its site and the tests to WebAssembly with
 # emscripten in build-web/, and runs them through CTest: the toolkit-free
-# code's under Node.js, the site's in headless chromium (test.sh calls this
-# after the Windows suite). Needs the "web" group of scripts/packages.txt, which scripts/setup.sh
+# code's under Node.js, the frame's conformance suite and the site's in
+# headless chromium (test.sh calls this after the Windows suite). Needs the "web" group of scripts/packages.txt, which scripts/setup.sh
 # installs. JOBS (default 2) sets the parallel build and test jobs;
 # BUILD_ONLY=1 stops after the build.
 set -euo pipefail

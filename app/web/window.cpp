@@ -25,11 +25,16 @@ constexpr int kMenuBarHeight = 20;
 
 EM_JS(void, page_make_window,
       (int id, const char* name, const char* title, int outerWidth, int outerHeight, int border, int caption,
-       int menuBar, int clientWidth, int clientHeight, int isPage, int modal, const char* menu),
+       int menuBar, int clientWidth, int clientHeight, int isPage, int modal, const char* menu, int placed, int left,
+       int top),
       {
         Page.makeWindow(id, UTF8ToString(name), UTF8ToString(title), outerWidth, outerHeight, border, caption, menuBar,
-                        clientWidth, clientHeight, isPage != 0, modal != 0, JSON.parse(UTF8ToString(menu)));
+                        clientWidth, clientHeight, isPage != 0, modal != 0, JSON.parse(UTF8ToString(menu)), placed != 0,
+                        left, top);
       });
+// The page's screen: the browser's viewport, in CSS pixels.
+EM_JS(int, page_screen_width, (), { return window.innerWidth; });
+EM_JS(int, page_screen_height, (), { return window.innerHeight; });
 EM_JS(void, page_show_window, (int id), { Page.showWindow(id); });
 EM_JS(void, page_activate_window, (int id), { Page.activateWindow(id); });
 EM_JS(void, page_enable_window, (int id, int enabled), { Page.enableWindow(id, enabled != 0); });
@@ -153,8 +158,13 @@ NativeParts WebPlatform::MakeWindow(LoadedWindow& window, const WindowRole& role
   const Size client = ClientSize({def.width, def.height}, frame);
   int leaves = 0;
   const std::string menu = MenuJson(def.menu, leaves);
+  // Where the window starts on the page's screen; the page keeps a centred
+  // window centred as the viewport changes (a phone turned, a window
+  // resized).
+  const Point at = StartPosition(def, def.width, def.height, page_screen_width(), page_screen_height());
   page_make_window(id, def.name.c_str(), PageText(def.title).c_str(), def.width, def.height, frame.border,
-                   frame.caption, frame.menuBar, client.width, client.height, isPage, role.modal, menu.c_str());
+                   frame.caption, frame.menuBar, client.width, client.height, isPage, role.modal, menu.c_str(),
+                   def.centred ? 0 : 1, at.x, at.y);
   NativeParts parts;
   parts.window = std::make_unique<WebWindow>(window, id, isPage);
   PaintBackground(id, def, client);

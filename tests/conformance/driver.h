@@ -6,9 +6,10 @@
 //
 // A driver delivers input through the implementation's REAL input path, the
 // way the system hands it to the program (Qt: QTest events on the native
-// window; Win32: SendInput and posted key messages), so that the
-// implementation finds the window, the control and the key state itself
-// and hands them to app/input.h. A platform with no input path of its own
+// window; Win32: SendInput and posted key messages; the page: a mouse's and
+// a keyboard's DOM events on the elements under the point or with the
+// focus), so that the implementation finds the window, the control and the
+// key state itself and hands them to app/input.h. A platform with no input path of its own
 // (the fake one) calls app/input.h as an implementation would.
 //
 // Every action returns once the messages it brings have been taken, as the
@@ -17,7 +18,8 @@
 // definition's pixels (the driver scales them to the device's).
 //
 // A new implementation gets a driver of these members and instantiates the
-// suite with it (see fake_test.cpp, qt_test.cpp, win32_test.cpp).
+// suite with it (see fake_test.cpp, qt_test.cpp, win32_test.cpp,
+// web_test.cpp).
 #pragma once
 
 #include <concepts>

@@ -185,18 +185,20 @@ TYPED_TEST_P(FrameConformance, LoadingALoadedWindowActivatesOrRestoresItAndMakes
   EXPECT_TRUE(d.Active(first));
   EXPECT_TRUE(d.Enabled(second));
 
-  d.Activate(second);
+  if (!this->LeftOutHere("activation by the desktop")) d.Activate(second);
   EXPECT_TRUE(frame::LoadWindow(testutil::First(), nullptr, false));
   d.TakeMessages();
   EXPECT_TRUE(d.Active(first));
 
-  d.Minimise(first);
-  ASSERT_TRUE(d.Minimised(first));
-  EXPECT_TRUE(frame::LoadWindow(testutil::First(), nullptr, false));
-  d.TakeMessages();
-  EXPECT_FALSE(d.Minimised(first));
-  EXPECT_TRUE(d.Shown(first));
-  EXPECT_TRUE(d.Active(first));
+  if (!this->LeftOutHere("minimising")) {
+    d.Minimise(first);
+    ASSERT_TRUE(d.Minimised(first));
+    EXPECT_TRUE(frame::LoadWindow(testutil::First(), nullptr, false));
+    d.TakeMessages();
+    EXPECT_FALSE(d.Minimised(first));
+    EXPECT_TRUE(d.Shown(first));
+    EXPECT_TRUE(d.Active(first));
+  }
 
   EXPECT_EQ(frame::FindWindow(testutil::First()), &first);
   EXPECT_EQ(this->Count("created First"), 1);
@@ -355,11 +357,16 @@ TYPED_TEST_P(FrameConformance, AModalLoadDisablesTheOthersUntilTheWindowHasGone)
       // message is taken.
       {"RequestDestroy", [](Window& m) { frame::RequestDestroy(m); }, false},
   };
+  // Off: disabled by another program beforehand, where one can.
+  const bool offBefore = !this->LeftOutHere("a window disabled by another program");
+  const bool keyToBlocked = !this->LeftOutHere("a key struck in a blocked window");
+  const bool closeBlocked = !this->LeftOutHere("a close request to a blocked window");
+  const char* offAfter = offBefore ? "off disabled" : "off enabled";
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     Window& main = this->Load(testutil::First());
     Window& off = this->Load(testutil::Second());
-    d.SetEnabled(off, false);
+    if (offBefore) d.SetEnabled(off, false);
     bool returned = false, ranInside = false;
     Lines atDestruction;
     d.Soon([&] {
@@ -374,8 +381,8 @@ TYPED_TEST_P(FrameConformance, AModalLoadDisablesTheOthersUntilTheWindowHasGone)
       EXPECT_FALSE(d.Enabled(main));
       EXPECT_FALSE(d.Enabled(off));
       // The windows it blocks take no input; it does.
-      this->Tap(main, kEsc);
-      d.RequestClose(main);
+      if (keyToBlocked) this->Tap(main, kEsc);
+      if (closeBlocked) d.RequestClose(main);
       EXPECT_NE(frame::FindWindow(testutil::First()), nullptr);
       this->Click(*m, 110, 15);
       d.WhenGone(*m, [&] {
@@ -384,15 +391,15 @@ TYPED_TEST_P(FrameConformance, AModalLoadDisablesTheOthersUntilTheWindowHasGone)
       });
       way.close(*m);
       EXPECT_EQ(d.Enabled(main), way.enabledAtOnce);
-      EXPECT_FALSE(d.Enabled(off));
+      EXPECT_EQ(d.Enabled(off), !offBefore && way.enabledAtOnce);
     });
     EXPECT_TRUE(frame::LoadWindow(testutil::Modal1(), &main, true));
     returned = true;
     EXPECT_TRUE(ranInside);
-    EXPECT_EQ(atDestruction, (Lines{"main enabled", "off disabled"})) << "returns only after the window has gone";
+    EXPECT_EQ(atDestruction, (Lines{"main enabled", offAfter})) << "returns only after the window has gone";
     EXPECT_EQ(frame::FindWindow(testutil::Modal1()), nullptr);
     EXPECT_TRUE(d.Enabled(main));
-    EXPECT_FALSE(d.Enabled(off));
+    EXPECT_EQ(d.Enabled(off), !offBefore);
     EXPECT_EQ(Log(), (Lines{"created First", "created Second", "created Modal1", "Modal1 press C 10,5 0",
                             "Modal1 release C 10,5 0"}));
     this->DestroyAll();
@@ -439,10 +446,15 @@ TYPED_TEST_P(FrameConformance, APressOnOrActivationOfABlockedWindowBringsBackThe
   Window& owner = this->Load(Owner());
   Log().clear();
   Lines seen;
-  // Minimises `modal`, does `act`, and notes how `modal` is then.
+  // Where the platform can, minimises `modal`; does `act`, and notes how
+  // `modal` is then.
+  const bool minimising = !this->LeftOutHere("minimising");
+  const bool activating = !this->LeftOutHere("activation by the desktop");
   auto bringBack = [&](Window& modal, const std::string& what, const std::function<void()>& act) {
-    d.Minimise(modal);
-    EXPECT_TRUE(d.Minimised(modal)) << what;
+    if (minimising) {
+      d.Minimise(modal);
+      EXPECT_TRUE(d.Minimised(modal)) << what;
+    }
     act();
     seen.push_back(modal.Definition().name + " after " + what + ": " + (d.Minimised(modal) ? "minimised" : "shown") +
                    (d.Active(modal) ? ", active" : ", inactive"));
@@ -457,7 +469,7 @@ TYPED_TEST_P(FrameConformance, APressOnOrActivationOfABlockedWindowBringsBackThe
       if (Window* inner = frame::FindWindow(InnerModal())) {
         bringBack(*inner, "a press on Owner", [&] { this->Click(owner, 15, 15); });
         bringBack(*inner, "a press on OuterModal", [&] { this->Click(*outer, 15, 15); });
-        bringBack(*inner, "Owner activated", [&] { d.Activate(owner); });
+        if (activating) bringBack(*inner, "Owner activated", [&] { d.Activate(owner); });
         d.RequestClose(*inner);
       } else {
         ADD_FAILURE() << "InnerModal is not loaded during its wait";
@@ -465,15 +477,17 @@ TYPED_TEST_P(FrameConformance, APressOnOrActivationOfABlockedWindowBringsBackThe
     });
     EXPECT_TRUE(frame::LoadWindow(InnerModal(), outer, true));
     bringBack(*outer, "a press on Owner", [&] { this->Click(owner, 15, 15); });
-    bringBack(*outer, "Owner activated", [&] { d.Activate(owner); });
+    if (activating) bringBack(*outer, "Owner activated", [&] { d.Activate(owner); });
     d.RequestClose(*outer);
   });
   EXPECT_TRUE(frame::LoadWindow(OuterModal(), &owner, true));
-  EXPECT_EQ(
-      seen,
-      (Lines{"InnerModal after a press on Owner: shown, active",
-             "InnerModal after a press on OuterModal: shown, active", "InnerModal after Owner activated: shown, active",
-             "OuterModal after a press on Owner: shown, active", "OuterModal after Owner activated: shown, active"}));
+  Lines expected = {"InnerModal after a press on Owner: shown, active",
+                    "InnerModal after a press on OuterModal: shown, active",
+                    "InnerModal after Owner activated: shown, active",
+                    "OuterModal after a press on Owner: shown, active",
+                    "OuterModal after Owner activated: shown, active"};
+  if (!activating) std::erase_if(expected, [](const std::string& s) { return s.find("activated") != s.npos; });
+  EXPECT_EQ(seen, expected);
   EXPECT_EQ(Log(), (Lines{"created OuterModal", "created InnerModal"})) << "a blocked window ran a handler";
 
   // Once the modal windows have gone, a press is the window's own again.
@@ -492,6 +506,9 @@ TYPED_TEST_P(FrameConformance, ATaskModalBoxBlocksEveryWindowWhileUp) {
   Window& boxed = this->Load(Boxed());
   d.Focus(boxed, "");
   Log().clear();
+  const bool keyToBlocked = !this->LeftOutHere("a key struck in a blocked window");
+  const bool closeBlocked = !this->LeftOutHere("a close request to a blocked window");
+  const bool activating = !this->LeftOutHere("activation by the desktop");
   int result = frame::kNoButton;
   Lines seen;
   d.WithBoxUp([&] { result = frame::ShowMessageBox(Gb("第一行\r\n第二行")); },
@@ -499,16 +516,23 @@ TYPED_TEST_P(FrameConformance, ATaskModalBoxBlocksEveryWindowWhileUp) {
                 this->Click(boxed, 15, 15);
                 seen.push_back(std::string("after a press: ") + (d.BoxActive() ? "box active" : "box inactive"));
                 d.ChooseMenuItem(boxed, "打开");
-                this->Tap(boxed, '1');
-                this->Tap(boxed, kEsc);
-                d.RequestClose(boxed);
-                this->Tap(second, kEsc);
-                d.RequestClose(second);
-                d.Activate(boxed);
-                seen.push_back(std::string("after an activation: ") + (d.BoxActive() ? "box active" : "box inactive"));
+                if (keyToBlocked) {
+                  this->Tap(boxed, '1');
+                  this->Tap(boxed, kEsc);
+                }
+                if (closeBlocked) d.RequestClose(boxed);
+                if (keyToBlocked) this->Tap(second, kEsc);
+                if (closeBlocked) d.RequestClose(second);
+                if (activating) {
+                  d.Activate(boxed);
+                  seen.push_back(std::string("after an activation: ") +
+                                 (d.BoxActive() ? "box active" : "box inactive"));
+                }
               });
   EXPECT_EQ(result, frame::kOkButton);
-  EXPECT_EQ(seen, (Lines{"after a press: box active", "after an activation: box active"}));
+  Lines expected = {"after a press: box active"};
+  if (activating) expected.push_back("after an activation: box active");
+  EXPECT_EQ(seen, expected);
   d.TakeMessages();
   EXPECT_EQ(Log(), Lines{}) << "a handler ran while the box was up";
   EXPECT_EQ(frame::FindWindow(Boxed()), &boxed);
@@ -518,6 +542,43 @@ TYPED_TEST_P(FrameConformance, ATaskModalBoxBlocksEveryWindowWhileUp) {
   this->Click(boxed, 15, 15);
   d.ChooseMenuItem(boxed, "打开");
   EXPECT_EQ(Log(), (Lines{"Boxed press A 5,5 0", "Boxed release A 5,5 0", "selected 打开"}));
+}
+
+// A box shown from inside a modal window's wait (a wait inside a wait)
+// blocks the modal window too; once it has gone the modal window takes
+// input again, and its own wait goes on to its end.
+TYPED_TEST_P(FrameConformance, ABoxFromAModalWindowBlocksItUntilItHasGone) {
+  auto& d = this->d;
+  Window& owner = this->Load(Owner());
+  Log().clear();
+  int result = frame::kNoButton;
+  Lines seen;
+  d.Soon([&] {  // in OuterModal's wait
+    Window* modal = frame::FindWindow(OuterModal());
+    if (modal == nullptr) {
+      ADD_FAILURE() << "OuterModal is not loaded during its wait";
+      return;
+    }
+    d.WithBoxUp([&] { result = frame::ShowMessageBox(Gb("来自模态窗口")); },
+                [&] {
+                  this->Click(*modal, 15, 15);
+                  seen.push_back(std::string("after a press on the modal window: ") +
+                                 (d.BoxActive() ? "box active" : "box inactive"));
+                  this->Click(owner, 15, 15);
+                  seen.push_back(std::string("after a press on its owner: ") +
+                                 (d.BoxActive() ? "box active" : "box inactive"));
+                });
+    seen.push_back(std::string("the box answered, OuterModal ") + (d.Enabled(*modal) ? "enabled" : "disabled"));
+    this->Click(*modal, 15, 15);
+    d.RequestClose(*modal);
+  });
+  EXPECT_TRUE(frame::LoadWindow(OuterModal(), &owner, true));
+  EXPECT_EQ(result, frame::kOkButton);
+  EXPECT_EQ(seen, (Lines{"after a press on the modal window: box active", "after a press on its owner: box active",
+                         "the box answered, OuterModal enabled"}));
+  EXPECT_EQ(Log(), (Lines{"created OuterModal", "OuterModal press A 5,5 0", "OuterModal release A 5,5 0"}));
+  EXPECT_EQ(frame::FindWindow(OuterModal()), nullptr);
+  EXPECT_TRUE(d.Enabled(owner));
 }
 
 TYPED_TEST_P(FrameConformance, ASystemModalBoxBlocksNoWindow) {
@@ -565,6 +626,7 @@ TYPED_TEST_P(FrameConformance, APressAndAReleaseCarryThePointInTheControlAndTheK
 }
 
 TYPED_TEST_P(FrameConformance, ADisabledWindowRaisesNothing) {
+  if (this->LeftOutHere("a window disabled by another program")) GTEST_SKIP() << "left out here";
   auto& d = this->d;
   Window& w = this->Load(testutil::WithMenu());
   Log().clear();
@@ -659,9 +721,11 @@ TYPED_TEST_P(FrameConformance, ABoundKeyReachesOnlyAShownEnabledControlOfAWindow
   this->Tap(w, '1', kCtrlHeld);
   this->Tap(w, '1', kAltHeld);
   this->Tap(w, '1', kShiftHeld);
-  d.SetEnabled(w, false);
-  this->Tap(w, '1');
-  d.SetEnabled(w, true);
+  if (!this->LeftOutHere("a window disabled by another program")) {
+    d.SetEnabled(w, false);
+    this->Tap(w, '1');
+    d.SetEnabled(w, true);
+  }
   EXPECT_EQ(Log(), Lines{});
 
   // An edit box with the focus takes the typing, the bound keys too.
@@ -680,9 +744,9 @@ REGISTER_TYPED_TEST_SUITE_P(
     RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage, APendingDestructionIsCarriedOutBeforeAFreshLoad,
     AModalLoadDisablesTheOthersUntilTheWindowHasGone, NestedModalWindowsGiveBackWhatEachDisabled,
     APressOnOrActivationOfABlockedWindowBringsBackTheInnermostModalWindow, ATaskModalBoxBlocksEveryWindowWhileUp,
-    ASystemModalBoxBlocksNoWindow, APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld,
-    ADisabledWindowRaisesNothing, EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo,
-    ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
+    ABoxFromAModalWindowBlocksItUntilItHasGone, ASystemModalBoxBlocksNoWindow,
+    APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld, ADisabledWindowRaisesNothing,
+    EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo, ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
     ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput);
 
 // ---- The toolkit's routing of the pointer ----

@@ -22,6 +22,7 @@ var Page = (() => {
   let pendingOpens = [];
   let openMenu = null;         // the menu bar's open popup: {win, top, popup}
   let pageId = 0;              // the window that is the page
+  let activeId = 0;            // the window the frame activated last
   let scale = 1;
 
   const root = () => document.getElementById('page');
@@ -102,8 +103,10 @@ var Page = (() => {
 
   // ---- Windows ----
 
+  // A window `placed` starts with its top left corner at (left, top) of the
+  // viewport; the others are kept centred on it.
   function makeWindow(id, name, title, outerWidth, outerHeight, border, caption, menuBar, clientWidth,
-                      clientHeight, isPage, modal, menu) {
+                      clientHeight, isPage, modal, menu, placed, left, top) {
     const w = { id, name, title, isPage, modal, controls: new Map(), described: new Map(), scale: 1 };
     if (isPage) {
       // The page is the window: the browser's tab is its frame and caption.
@@ -140,6 +143,11 @@ var Page = (() => {
       document.body.appendChild(w.el);
     }
     w.el.dataset.window = name;
+    if (placed) {
+      w.el.classList.add('placed');
+      w.el.style.left = left + 'px';
+      w.el.style.top = top + 'px';
+    }
     if (menuBar > 0) makeMenuBar(w, menu, menuBar);
     w.client = el('div', 'client', w.frame);
     w.client.style.width = clientWidth + 'px';
@@ -171,10 +179,16 @@ var Page = (() => {
     layout();
   }
 
+  // The keyboard to the window: into a dialog; to the page, out of the
+  // dialogs (the page takes the keys with the focus in none of them).
   function activateWindow(id) {
     const w = windows.get(id);
     if (!w) return;
-    if (!w.isPage && !w.el.contains(document.activeElement)) w.el.focus();
+    activeId = id;
+    const focused = document.activeElement;
+    if (w.el.contains(focused)) return;
+    if (!w.isPage) w.el.focus();
+    else if (focused && focused !== document.body) focused.blur();
   }
 
   function enableWindow(id, enabled) {
@@ -510,12 +524,13 @@ var Page = (() => {
          Math.round(e.timeStamp));
   }
 
-  // The window under a pointer that is let go (a release goes to the
-  // control under the pointer, wherever the press was).
+  // The window whose client area is under a pointer that is let go (a
+  // release goes to the control under the pointer, wherever the press was;
+  // over an open menu, a caption or a box it goes to none).
   function windowUnder(e) {
     const hit = document.elementFromPoint(e.clientX, e.clientY);
-    const we = hit && hit.closest('.window');
-    for (const w of windows.values()) if (w.el === we) return w;
+    if (!hit) return null;
+    for (const w of windows.values()) if (w.client.contains(hit)) return w;
     return null;
   }
 
@@ -563,14 +578,19 @@ var Page = (() => {
   });
   document.addEventListener('pointercancel', flushOpens);
 
-  // The window the keyboard's keys go to: the innermost open window of the
-  // frame; none while a box is up (the box takes them).
+  // The window the keyboard's keys go to: the one with the focus, else the
+  // one activated last, else the innermost open one, if it takes input;
+  // none while a box is up (the box takes them).
   function keyWindow() {
     if ([...boxes.values()].some((b) => b.open)) return null;
-    let found = null;
+    const open = (w) => (w.isPage ? !w.el.hidden : w.el.open);
     for (const w of windows.values()) {
-      if (w.isPage ? !w.el.hidden && !w.el.inert : w.el.open && !w.el.inert) found = w;
+      if (open(w) && w.el.contains(document.activeElement)) return w.el.inert ? null : w;
     }
+    const last = windows.get(activeId);
+    if (last && open(last) && !last.el.inert) return last;
+    let found = null;
+    for (const w of windows.values()) if (open(w) && !w.el.inert) found = w;
     return found;
   }
 
@@ -735,6 +755,8 @@ var Page = (() => {
     showBox, closeBox, bringBackBox,
     open, ended, setGuiFont,
     pageId: () => pageId,
+    // The id of the window the keys go to now, 0 for none.
+    keyWindow: () => (keyWindow() || { id: 0 }).id,
     scale: () => scale,
   };
 })();
