@@ -10,9 +10,13 @@ cd "$(dirname "$0")/.."
 listed=$(scripts/packages.sh "$@")  # an unknown group stops here
 mapfile -t packages <<<"$listed"
 
+# A package is there when it is installed or an installed package provides
+# it (another maker's nodejs provides npm, and conflicts with Debian's).
+there=$(dpkg-query -W -f='${db:Status-Abbrev}|${Package}, ${Provides}\n' |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF "$p" <<<"$there" || missing+=("$p")
 done
 ((${#missing[@]})) || exit 0
 
