@@ -7,9 +7,9 @@ rectangles and its look of the window at start); this file adds what is
 Wine's: each session is a Wine prefix of its own (tests/wine/winerun.py)
 with its own Xvfb, and Wine places and frames the windows itself (no window
 manager), so a window's X window is its outer rectangle, caption and
-borders included. The shell's browser for http addresses is a stub
-program registered in the prefix (stub_opener.cpp), which records the
-address it is handed.
+borders included (wine_wm_test.py runs the game under a window manager).
+The shell's browser for http addresses is a stub program registered in the
+prefix (stub_opener.cpp), which records the address it is handed.
 
 Run:  DORVESSA_EXE=build-windows/app/win32/dorvessa.exe \\
       DORVESSA_STUB_OPENER=build-windows/tests/windows/stub_opener.exe \\
@@ -56,14 +56,15 @@ class WineSession(xs.Session):
     screenshots and waits are xsession.Session's; `opener` is the program
     registered for http addresses."""
 
-    def __init__(self, dpi=96, opener=OPENER):
+    def __init__(self, dpi=96, opener=OPENER, managed=False):
         self.scale = dpi / 96
         self.exe = os.path.abspath(os.environ["DORVESSA_EXE"])
         self.opener = opener
+        self.managed = managed
         self.proc = None
         self.prefix = None
         w, h = round(xs.SCREEN_W * self.scale), round(xs.SCREEN_H * self.scale)
-        self.wine = winerun.Prefix(x=True, unmanaged=True, dpi=dpi, screen=(w, h, 24), name="e2e")
+        self.wine = winerun.Prefix(x=True, unmanaged=not managed, dpi=dpi, screen=(w, h, 24), name="e2e")
 
     def __enter__(self):
         self.prefix = self.wine.__enter__()
@@ -113,7 +114,9 @@ class WineSession(xs.Session):
 
     def client(self, window):
         """A captioned window's client area (with its menu bar), inside the
-        frame Wine draws."""
+        frame Wine draws; under a window manager, the X window itself."""
+        if self.managed:
+            return window
         b, c = round(BORDER * self.scale), round(CAPTION * self.scale)
         return xs.Window(window.id, window.title, window.x + b, window.y + b + c, window.w - 2 * b,
                          window.h - 2 * b - c)
