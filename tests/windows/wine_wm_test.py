@@ -30,6 +30,37 @@ def start(s):
     return main, d
 
 
+class WineWmModalTest(unittest.TestCase):
+    """Minimised through the window manager (which offers minimising every
+    window, whatever its styles say), an information window comes back,
+    restored, above the main window and active, when the player presses on
+    the main window it blocks, every time; Esc then closes it and the main
+    window works again. (Picking the blocked main window from a taskbar
+    reaches no program under Wine: Wine answers the window manager itself,
+    handing the focus to the window Windows holds active.)"""
+
+    def test_information_windows(self):
+        with wine.WineSession(managed=True) as s, wm.Openbox(s):
+            main, d = start(s)
+            for item, (title, _) in ((1, e2e.USAGE), (0, e2e.NOTES)):
+                with self.subTest(title):
+                    d.choose_menu(1, item)
+                    modal = wm.managed(s, s.wait_window(title))
+                    for _ in range(2):
+                        s.xdotool("windowminimize", modal.id)
+                        xs.wait_until(f"{title} minimised", lambda: wm.wm_state(s, modal) == "Iconic")
+                        # On a marker, which the press must not choose.
+                        d.click(e2e.MARKERS["家务"])
+                        wm.WmModalTest.check_back(self, s, modal, main)
+                    s.key(modal, "Escape")
+                    s.wait_gone(title)
+                    self.assertEqual(d.filled_markers(), set(), "a press on the blocked main window chose a kind")
+            d.click(e2e.MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
 class WineWmBoxTitleTest(unittest.TestCase):
     """Each message box is wide enough for the window manager to show its
     whole title, as it shows it on the wide main window, at 100 % and at
