@@ -71,6 +71,17 @@ void Redraw(HWND hwnd) {
   UpdateWindow(hwnd);
 }
 
+// The pointer is over the hyperlink box: its over-colour until the system
+// says the pointer has left. Any of the pointer's messages says so, not only
+// a move: under Wine a pointer that comes from another window straight to a
+// press brings the press alone, without a move before it.
+void PointerOverLink(HWND hwnd, Part& part) {
+  if (part.link->Hovered()) return;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+  TrackMouseEvent(&track);
+  if (part.link->SetHovered(true)) Redraw(hwnd);
+}
+
 // The hyperlink box: a pointing hand, the over-colour while the pointer is
 // over it, and the shell's "open" on the press.
 LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -87,16 +98,15 @@ LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
     case WM_MOUSEMOVE:
-      if (!part->link->Hovered()) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&track);
-        if (part->link->SetHovered(true)) Redraw(hwnd);
-      }
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      PointerOverLink(hwnd, *part);
       return 0;
     case WM_MOUSELEAVE:
       if (part->link->SetHovered(false)) Redraw(hwnd);
       return 0;
     case WM_LBUTTONDOWN:
+      PointerOverLink(hwnd, *part);
       // On the press, not the release; a double click's second press opens nothing.
       part->link->Press([hwnd] { Redraw(hwnd); });
       return 0;

@@ -171,24 +171,13 @@ def link_colour(s, usage):
 
 def input_handled(s, usage):
     """Waits until the game has handled the input sent before: the pointer
-    goes onto the feedback link and off it again, and each time the link's
-    colour follows (see e2e_test.input_handled). After a press on the link
-    Wine at times sends it no move for the pointer's return, until the
-    pointer has moved about more (it seems to end the link's pointer
-    tracking while the shell runs): the pointer then comes back from the
-    window's text again, as long as the link shows no hover."""
+    goes onto the feedback link from the window's text and off it again, and
+    each time the link's colour follows (see e2e_test.input_handled)."""
     client = s.client(usage)
     lx, ly = centre(FEEDBACK_LINK)
-    text = (client.x + round(20 * s.scale), client.y + round(20 * s.scale))
-    link = (client.x + round(lx * s.scale), client.y + round(ly * s.scale))
-
-    def hovered():
-        if link_colour(s, usage) == xs.LINK_OVER:
-            return True
-        s.move(*text)
-        s.move(*link)
-        raise xs.NotYet("the link shows no hover")
-    xs.wait_until("the feedback link under the pointer", hovered, interval=0.2)
+    s.move(client.x + round(20 * s.scale), client.y + round(20 * s.scale))
+    s.move(client.x + round(lx * s.scale), client.y + round(ly * s.scale))
+    xs.wait_until("the feedback link under the pointer", lambda: link_colour(s, usage) == xs.LINK_OVER)
     s.move(2, 2)
     xs.wait_until("the feedback link without the pointer",
                   lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
@@ -357,6 +346,34 @@ class WindowsAndLinksTest(unittest.TestCase):
                                  [BLOG_ADDRESS, FORUM_ADDRESS, FEEDBACK_ADDRESS] if opener == OPENER else [])
                 s.key(main, "Escape")
                 self.assertEqual(s.wait_exit(), 0)
+
+
+class LinkHoverTest(unittest.TestCase):
+    """The feedback link shows its hover colour after each press, for as
+    long as the pointer stays on it, though the pointer came from outside
+    the window straight to the press (Wine then sends the press without a
+    move before it)."""
+
+    def test_hover_after_each_press(self):
+        with WineSession() as s:
+            main, d = start_main(s)
+            d.choose_menu(1, 1)
+            usage = s.wait_window(e2e.USAGE[0])
+            client = s.client(usage)
+            lx, ly = centre(FEEDBACK_LINK)
+            for press in range(1, 4):
+                with self.subTest(press=press):
+                    s.move(2, 2)
+                    xs.wait_until("the feedback link without the pointer",
+                                  lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
+                    s.click(client.x + round(lx * s.scale), client.y + round(ly * s.scale))
+                    xs.wait_until("the address opened", lambda: opened(s, [FEEDBACK_ADDRESS] * press))
+                    xs.wait_until("the feedback link under the pointer",
+                                  lambda: link_colour(s, usage) == xs.LINK_OVER)
+            s.key(usage, "Escape")
+            s.wait_gone(e2e.USAGE[0])
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
 
 
 class QuitTest(unittest.TestCase):
