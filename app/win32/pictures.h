@@ -1,6 +1,5 @@
-// Pictures on Windows: the stored JPEGs decoded with the Windows Imaging
-// Component into 32-bit device-independent bitmaps and stretched with GDI's
-// halftone filter.
+// Pictures on Windows: the stored JPEGs decoded (jpeg_built_in.h) into 32-bit
+// device-independent bitmaps and stretched with GDI's halftone filter.
 #pragma once
 
 #include <windows.h>
@@ -29,8 +28,7 @@ class Picture {
   int width_, height_;
 };
 
-// Decodes JPEG (or any format WIC reads) bytes; null when they cannot be
-// decoded.
+// Decodes JPEG bytes; null when they cannot be decoded.
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes);
 // A built-in picture (":/pictures/logo.jpg"), decoded; null when missing or damaged.
 std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath);
