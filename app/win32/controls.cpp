@@ -11,6 +11,7 @@
 #include "app/win32/accessible.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
+#include "app/win32/hidden_edit_boxes.h"
 #include "app/win32/painting.h"
 #include "app/win32/pictures.h"
 #include "app/win32/text.h"
@@ -220,14 +221,22 @@ class LabelControl final : public Win32Control {
   }
 };
 
-// A multi-line edit box: its content, with CR LF line breaks.
+// A multi-line edit box: its content, with CR LF line breaks. One defined
+// hidden has no child window until it is shown (hidden_edit_boxes.h): its
+// content is then the part's.
 class EditControl final : public Win32Control {
  public:
   using Win32Control::Win32Control;
 
+  void SetVisible(bool visible) override {
+    Part* p = Live();
+    if (p == nullptr || (visible && !MakeNow(*p))) return;
+    Win32Control::SetVisible(visible);
+  }
   GbText Text() const override {
     const Part* p = Live();
     if (p == nullptr) return {};
+    if (p->hwnd == nullptr) return FromWide(p->text);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(p->hwnd)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(p->hwnd, text.data(), static_cast<int>(text.size()))));
     return FromWide(text);
@@ -235,6 +244,10 @@ class EditControl final : public Win32Control {
   void SetText(const GbText& text) override {
     Part* p = Live();
     if (p == nullptr) return;
+    if (p->hwnd == nullptr) {
+      p->text = Wide(text);
+      return;
+    }
     SetWindowTextW(p->hwnd, Wide(text).c_str());
     // The caret at the beginning, the view at the first line.
     SendMessageW(p->hwnd, EM_SETSEL, 0, 0);
@@ -292,10 +305,18 @@ void Part::MakeFont() {
 }
 
 bool CreatePartWindow(Part& part, HWND parent, HWND above) {
+  part.width = std::max(0, part.def.width);
+  part.height = std::max(0, part.def.height);
+  if (MadeWhenNeeded(part)) {
+    part.text = Wide(part.def.text);
+    return true;
+  }
+  return MakeChildWindow(part, parent, above);
+}
+
+bool MakeChildWindow(Part& part, HWND parent, HWND above) {
   RegisterPartClasses();
   const ControlDef& c = part.def;
-  part.width = std::max(0, c.width);
-  part.height = std::max(0, c.height);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
   DWORD exStyle = 0;
   const wchar_t* windowClass = kLabelClass;
@@ -322,7 +343,8 @@ bool CreatePartWindow(Part& part, HWND parent, HWND above) {
       exStyle = WS_EX_CLIENTEDGE;
       style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP |
                (c.scrollBars == ScrollBars::Vertical ? WS_VSCROLL : 0);
-      part.text = Wide(c.text);
+      // The content it was given while it had no window, else its stored one.
+      if (!MadeWhenNeeded(part)) part.text = Wide(c.text);
       break;
   }
   const RECT r = part.Rect();

@@ -165,7 +165,7 @@ void Win32Window::AddControls() {
   for (const ControlDef& c : Definition().controls) {
     auto part = std::make_shared<Part>(*this, c);
     if (!CreatePartWindow(*part, hwnd_, above)) return;
-    above = part->hwnd;
+    if (part->hwnd != nullptr) above = part->hwnd;
     parts_.push_back(std::move(part));
   }
 }
