@@ -328,7 +328,7 @@ bool MakeChildWindow(Part& part, HWND parent, HWND above) {
       break;
     case ControlKind::PictureBox:
       windowClass = kPictureClass;
-      part.picture.Own(LoadPicture(c.picture));
+      part.picture.Load(c.picture);
       break;
     case ControlKind::HyperlinkBox:
       windowClass = kLinkClass;

@@ -70,17 +70,11 @@ int StretchMode() {
 
 StretchedPicture::~StretchedPicture() { Reset(); }
 
-void StretchedPicture::SetSource(const Picture* source) {
-  if (source == source_) return;
+bool StretchedPicture::Load(const std::string& resourcePath) {
   Reset();
-  owned_.reset();
-  source_ = source;
-}
-
-void StretchedPicture::Own(std::unique_ptr<Picture> source) {
-  Reset();
-  owned_ = std::move(source);
-  source_ = owned_.get();
+  source_ = LoadPicture(resourcePath);
+  path_ = source_ != nullptr ? resourcePath : std::string();
+  return source_ != nullptr;
 }
 
 void StretchedPicture::Reset() {
@@ -91,11 +85,13 @@ void StretchedPicture::Reset() {
 
 bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
   const int width = target.right - target.left, height = target.bottom - target.top;
-  if (source_ == nullptr || width <= 0 || height <= 0) return false;
+  if (path_.empty() || width <= 0 || height <= 0) return false;
   if (scaled_ == nullptr || size_.cx != width || size_.cy != height) {
     // Scaled once for this size, with the filter the display calls for (a
     // display change resets the copy, so its depth is asked only here).
     Reset();
+    if (source_ == nullptr) source_ = LoadPicture(path_);
+    if (source_ == nullptr) return false;
     void* bits = nullptr;
     scaled_ = MakeDib(width, height, &bits);
     if (scaled_ == nullptr) return false;
@@ -105,6 +101,8 @@ bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
     SetBrushOrgEx(to.Dc(), 0, 0, nullptr);
     StretchBlt(to.Dc(), 0, 0, width, height, from.Dc(), 0, 0, source_->Width(), source_->Height(), SRCCOPY);
   }
+  // The full-size pixels until another size is needed.
+  source_.reset();
   RECT part;
   if (!IntersectRect(&part, &target, &clip)) return true;
   const SelectedDc from(dc, scaled_);

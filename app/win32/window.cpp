@@ -133,10 +133,7 @@ bool Win32Window::Create(HWND owner) {
     SetWindowPos(hwnd_, nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   guiFont_ = MakeGuiFont(dpi_);
-  if (!def.background.empty()) {
-    background_ = LoadPicture(def.background);
-    scaledBackground_.SetSource(background_.get());
-  }
+  if (!def.background.empty()) scaledBackground_.Load(def.background);
   SetIcons();
   AddControls();
   return parts_.size() == def.controls.size();
