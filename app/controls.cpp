@@ -26,8 +26,6 @@ GbText WithoutMnemonic(const GbText& caption) {
 
 int PointsOfHeight(int height) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0)); }
 
-int PixelsOfPoints(int points, double dpi) {
-  return std::max(1, static_cast<int>(std::lround(points * dpi / 72.0)));
-}
+int PixelsOfPoints(int points, double dpi) { return std::max(1, static_cast<int>(std::lround(points * dpi / 72.0))); }
 
 }  // namespace frame

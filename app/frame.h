@@ -59,20 +59,20 @@ struct ControlDef {
   std::string name;
   ControlKind kind = ControlKind::TransparentLabel;
   int left = 0, top = 0, width = 0, height = 0;
-  GbText text;                // caption of a label or link, content of an edit box
-  std::optional<Font> font;   // none: the default GUI font
-  Rgb colour{};               // text colour of a label, normal colour of a link
+  GbText text;               // caption of a label or link, content of an edit box
+  std::optional<Font> font;  // none: the default GUI font
+  Rgb colour{};              // text colour of a label, normal colour of a link
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Centre;
   TextEffect effect = TextEffect::None;
   Cursor cursor = Cursor::Arrow;
   bool visible = true;
   bool enabled = true;
-  std::string picture;        // picture box: resource path of a JPEG, stretched
+  std::string picture;                       // picture box: resource path of a JPEG, stretched
   ScrollBars scrollBars = ScrollBars::None;  // edit box
-  std::string address;        // hyperlink box: web address
-  Rgb overColour{};           // hyperlink box: while the pointer is over it
-  Rgb openedColour{};         // hyperlink box: after a successful open
+  std::string address;                       // hyperlink box: web address
+  Rgb overColour{};                          // hyperlink box: while the pointer is over it
+  Rgb openedColour{};                        // hyperlink box: after a successful open
   Accessibility accessibility;
 };
 
@@ -201,8 +201,7 @@ enum MessageBoxResult : int { kNoButton = 0, kOkButton = 1 };
 // disables none. Without a title the title is "信息：". Returns once it is
 // dismissed: kOkButton when OK was chosen (Enter, Esc and the close button
 // choose it too), kNoButton when the box went without an answer.
-int ShowMessageBox(const GbText& text, int style = kOk,
-                   const std::optional<GbText>& title = std::nullopt);
+int ShowMessageBox(const GbText& text, int style = kOk, const std::optional<GbText>& title = std::nullopt);
 
 // Reports a fatal error and ends the process with status -1: from then on
 // no handler runs; the report's text goes to stderr, then to the platform's

@@ -12,8 +12,8 @@ namespace frame {
 namespace {
 
 bool dead = false;
-int held = 0;             // HeldEvents alive
-int taskModalBoxes = 0;   // TaskModalBox alive
+int held = 0;            // HeldEvents alive
+int taskModalBoxes = 0;  // TaskModalBox alive
 
 // Runs a handler; a failed allocation that escapes it is a fatal error.
 void RunHandler(LoadedWindow& w, const Handler& run, const EventArgs& args) {
@@ -67,9 +67,7 @@ void Raise(LoadedWindow& w, std::string_view source, Event event, const EventArg
 
 bool Dead() { return dead; }
 
-bool TakesInput(const LoadedWindow& w) {
-  return !dead && taskModalBoxes == 0 && w.Alive() && w.Native()->Enabled();
-}
+bool TakesInput(const LoadedWindow& w) { return !dead && taskModalBoxes == 0 && w.Alive() && w.Native()->Enabled(); }
 
 void MouseButton(LoadedWindow& w, std::string_view control, bool down, int x, int y, int keys) {
   if (!TakesInput(w)) return;

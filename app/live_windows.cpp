@@ -95,9 +95,7 @@ bool LoadWindow(const WindowDef& def, Window* owner, bool modal) {
   auto w = std::make_shared<LoadedWindow>(def);
   {
     const internal::HeldEvents held;
-    const WindowRole role{.taskbarEntry = !modal && def.showInTaskbar,
-                          .modal = modal,
-                          .belongsTo = ownerWindow.get()};
+    const WindowRole role{.taskbarEntry = !modal && def.showInTaskbar, .modal = modal, .belongsTo = ownerWindow.get()};
     if (!WindowLife::Build(*w, ThePlatform(), role)) return false;
   }
   Live().push_back(w);

@@ -11,8 +11,7 @@
 namespace frame::shell {
 
 std::string QualifyAddress(std::string_view address) {
-  if (address.find("://") != std::string_view::npos || address.rfind("mailto:", 0) == 0)
-    return std::string(address);
+  if (address.find("://") != std::string_view::npos || address.rfind("mailto:", 0) == 0) return std::string(address);
   return "http://" + std::string(address);
 }
 

@@ -37,7 +37,8 @@ double Median(std::vector<double> v) {
 }
 
 QSize Device(double scale) {
-  return QSize(static_cast<int>(std::ceil(kClient.width() * scale)), static_cast<int>(std::ceil(kClient.height() * scale)));
+  return QSize(static_cast<int>(std::ceil(kClient.width() * scale)),
+               static_cast<int>(std::ceil(kClient.height() * scale)));
 }
 
 // Mean gradient magnitude of the luma.
@@ -102,7 +103,8 @@ QImage Reference(QSize size) {
       double c[3] = {0, 0, 0};
       for (std::size_t t = 0; t < wx[x].size(); ++t)
         for (int k = 0; k < 3; ++k)
-          c[k] += wx[x][t] * rows[(static_cast<std::size_t>(y) * full.width() + firstX[x] + static_cast<int>(t)) * 3 + k];
+          c[k] += wx[x][t] *
+                  rows[(static_cast<std::size_t>(y) * full.width() + firstX[x] + static_cast<int>(t)) * 3 + k];
       result.setPixel(x, y, qRgb(channel(c[0]), channel(c[1]), channel(c[2])));
     }
   return result;
@@ -117,7 +119,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);  // nothing is shown
-  frame::EnsureResources();          // the pictures are built into the frame library
+  frame::EnsureResources();         // the pictures are built into the frame library
   std::printf("background %dx%d at each scale: decode and smooth for the device pixels (median of %d runs),\n"
               "and sharpness against the source scaled straight to them (Lanczos-3)\n\n",
               kClient.width(), kClient.height(), kRuns);
@@ -145,8 +147,8 @@ int main(int argc, char** argv) {
     const QImage qtSmoothed = decoded.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double reference = Sharpness(Reference(device));
     const double sharpness = Sharpness(ours) / reference, qt = Sharpness(qtSmoothed) / reference;
-    std::printf("%-6g %4dx%-5d %4dx%-5d %9.2f %10.3f %14.3f\n", scale, device.width(), device.height(),
-                decoded.width(), decoded.height(), Median(ms), sharpness, qt);
+    std::printf("%-6g %4dx%-5d %4dx%-5d %9.2f %10.3f %14.3f\n", scale, device.width(), device.height(), decoded.width(),
+                decoded.height(), Median(ms), sharpness, qt);
     // At least 0.85 on a scaled screen, and nothing lost at 1x, where the
     // decode is the same as before and only the smoothing changed.
     met = met && sharpness >= (scale == 1.0 ? qt : 0.85);

@@ -20,8 +20,8 @@ constexpr int kDraws = 1000000;
 int main() {
   dice::Srand(kSeed);
   std::printf("draws per list: %d, seed: %u, dice::kRandMax: %d\n\n", kDraws, kSeed, dice::kRandMax);
-  std::printf("%-7s %5s %9s   %-16s   %-16s  %s\n", "box", "faces", "fair %", "lowest % (face)",
-              "highest % (face)", "highest - lowest");
+  std::printf("%-7s %5s %9s   %-16s   %-16s  %s\n", "box", "faces", "fair %", "lowest % (face)", "highest % (face)",
+              "highest - lowest");
   for (const dice::StoredList& list : dice::StoredLists()) {
     const int n = static_cast<int>(list.faces.size());
     std::vector<std::int64_t> hits(static_cast<std::size_t>(n) + 1, 0);

@@ -19,8 +19,8 @@
 
 #include "app/qt/start.h"
 #include "dice/dice.h"
-#include "ui/main/main_window.h"
 #include "test_util.h"
+#include "ui/main/main_window.h"
 
 namespace names = ui::main_window;
 
@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
     reference.insert(reference.end(), ref.begin(), ref.end());
   }
 
-  std::printf("press on the roll button to the repainted result, offscreen, %d presses\n\n",
-              kPresses);
+  std::printf("press on the roll button to the repainted result, offscreen, %d presses\n\n", kPresses);
   std::printf("%-22s %8s %8s %8s  (microseconds)\n", "", "median", "p99", "max");
   for (const KindRun& k : kinds) {
     const Figures f = Summarise(k.us);

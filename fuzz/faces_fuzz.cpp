@@ -30,8 +30,7 @@ namespace {
 // 0x80 or above starts a two-byte character.
 std::vector<bool> Boundaries(std::string_view t) {
   std::vector<bool> at(t.size() + 1, false);
-  for (std::size_t i = 0; i < t.size(); i += static_cast<unsigned char>(t[i]) >= 0x80 ? 2 : 1)
-    at[i] = true;
+  for (std::size_t i = 0; i < t.size(); i += static_cast<unsigned char>(t[i]) >= 0x80 ? 2 : 1) at[i] = true;
   return at;
 }
 
@@ -55,19 +54,26 @@ bool DecodeUtf8(std::string_view s, std::vector<char32_t>* out) {
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t n;
     char32_t cp;
-    if (c < 0x80) { n = 1; cp = c; }
-    else if (c >= 0xC2 && c < 0xE0) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c < 0xF0) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c < 0xF5) { n = 4; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      n = 1;
+      cp = c;
+    } else if (c >= 0xC2 && c < 0xE0) {
+      n = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c < 0xF0) {
+      n = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c < 0xF5) {
+      n = 4;
+      cp = c & 0x07;
+    } else return false;
     if (i + n > s.size()) return false;
     for (std::size_t k = 1; k < n; ++k) {
       const auto d = static_cast<unsigned char>(s[i + k]);
       if ((d & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (d & 0x3F);
     }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
       return false;
     out->push_back(cp);
     i += n;

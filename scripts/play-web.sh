@@ -7,20 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t packages < <(scripts/packages.sh play fonts web)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  apt=(apt-get -o DPkg::Lock::Timeout=900)
-  "${sudo_cmd[@]}" "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+scripts/install-packages.sh play fonts web
 
 # emscripten's tools load Debian's JavaScript modules (acorn) from here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

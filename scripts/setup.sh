@@ -18,22 +18,7 @@ case ${1:-} in
   *) echo "usage: scripts/setup.sh [--play]" >&2; exit 2 ;;
 esac
 
-mapfile -t packages < <(scripts/packages.sh "${groups[@]}")
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  # Several people may share the machine: wait for another apt to finish.
-  apt=(apt-get -o DPkg::Lock::Timeout=900)
-  "${sudo_cmd[@]}" "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+scripts/install-packages.sh "${groups[@]}"
 
 build_type=()
 [ -z "${BUILD_TYPE:-}" ] || build_type=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")

@@ -15,9 +15,9 @@
 
 #include "app/qt/accessible.h"
 #include "dice/dice.h"
+#include "fixtures.h"
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
-#include "fixtures.h"
 
 namespace {
 
@@ -63,13 +63,12 @@ class Announcements {
   void Take(QAccessibleEvent* e) {
     std::string what;
     if (e->type() == QAccessible::NameChanged) what = "name";
-    if (e->type() == QAccessible::StateChanged &&
-        static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().checked)
+    if (e->type() == QAccessible::StateChanged && static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().checked)
       what = "checked";
     if (what.empty() || e->object() == nullptr) return;
     QAccessibleInterface* iface = e->accessibleInterface();
     seen.push_back({what, e->object()->objectName().toStdString(),
-                              iface != nullptr ? NameOf(iface) : std::string("?")});
+                    iface != nullptr ? NameOf(iface) : std::string("?")});
   }
 };
 
@@ -77,8 +76,10 @@ void PrintTo(const Announcements::Seen& s, std::ostream* os) {
   *os << s.what << " " << s.object << " \"" << s.name << "\"";
 }
 
-constexpr std::string_view kMarkers[] = {names::kIntimateMarker, names::kChoresMarker, names::kOutingMarker, names::kQuarrelMarker};
-constexpr std::string_view kFaceLists[] = {names::kActionList, names::kBodyPartList, names::kOutingList, names::kChoresList, names::kQuarrelList};
+constexpr std::string_view kMarkers[] = {names::kIntimateMarker, names::kChoresMarker, names::kOutingMarker,
+                                         names::kQuarrelMarker};
+constexpr std::string_view kFaceLists[] = {names::kActionList, names::kBodyPartList, names::kOutingList,
+                                           names::kChoresList, names::kQuarrelList};
 
 // ---- The main window's controls ----
 
@@ -108,8 +109,7 @@ const Exposed kExposed[] = {
     {names::kLogo, QAccessible::Graphic, ""},
 };
 
-class AccessibleMainWindow : public testutil::MainWindowTest,
-                             public ::testing::WithParamInterface<Exposed> {};
+class AccessibleMainWindow : public testutil::MainWindowTest, public ::testing::WithParamInterface<Exposed> {};
 
 TEST_P(AccessibleMainWindow, EachControlHasTheRoleAndNameOfItsDefinition) {
   const Exposed& e = GetParam();
@@ -176,7 +176,8 @@ TEST_F(Announcing, TheCheckedMarkerFollowsTheChoiceAndEachChangeIsAnnounced) {
   {
     Announcements a;
     Choose(dice::Outing);
-    EXPECT_EQ(a.seen, (std::vector<Announcements::Seen>{{"checked", std::string(names::kOutingMarker), "就餐游玩骰子"}}));
+    EXPECT_EQ(a.seen,
+              (std::vector<Announcements::Seen>{{"checked", std::string(names::kOutingMarker), "就餐游玩骰子"}}));
   }
   {
     Announcements a;
@@ -243,8 +244,7 @@ const frame::WindowDef& Naming() {
   static const frame::WindowDef def = [] {
     frame::WindowDef d{.name = "Naming", .title = Gb("命名"), .width = 300, .height = 100};
     frame::ControlDef box = TestLabel("Box", 10, "□");
-    box.accessibility = {.role = frame::AccessibleRole::CheckBox, .namedBy = "Caption",
-                         .checkedCaption = Gb("■")};
+    box.accessibility = {.role = frame::AccessibleRole::CheckBox, .namedBy = "Caption", .checkedCaption = Gb("■")};
     frame::ControlDef plain = TestLabel("Plain", 160, "□");
     plain.accessibility.role = frame::AccessibleRole::CheckBox;  // named by its own caption
     d.controls = {box, TestLabel("Caption", 60, "甲&乙"), TestLabel("Amps", 110, "A&&B"), plain,
@@ -292,8 +292,7 @@ TEST_F(NamingTest, CaptionsAreReadAsDrawnAndACheckBoxByTheCaptionItNames) {
 
 TEST_F(AccessibleWindows, TheFeedbackLinkIsALinkAndTheTextATextBox) {
   testutil::WhileModal(
-      ui::UsageWindowDefinition(),
-      [&] { frame::LoadWindow(ui::UsageWindowDefinition(), &W(), true); },
+      ui::UsageWindowDefinition(), [&] { frame::LoadWindow(ui::UsageWindowDefinition(), &W(), true); },
       [](frame::Window& usage) {
         QAccessibleInterface* link = Iface(usage, info::kFeedbackLink);
         ASSERT_NE(link, nullptr);
@@ -380,11 +379,11 @@ TEST_F(Keyboard, OtherKeysAndBoundKeysWithCtrlShiftOrAltDoNothing) {
   const struct {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
-  } cases[] = {{Qt::Key_1, Qt::ControlModifier}, {Qt::Key_2, Qt::AltModifier},
-               {Qt::Key_3, Qt::ShiftModifier},   {Qt::Key_Space, Qt::ControlModifier},
+  } cases[] = {{Qt::Key_1, Qt::ControlModifier},   {Qt::Key_2, Qt::AltModifier},
+               {Qt::Key_3, Qt::ShiftModifier},     {Qt::Key_Space, Qt::ControlModifier},
                {Qt::Key_Space, Qt::ShiftModifier}, {Qt::Key_5, Qt::NoModifier},
-               {Qt::Key_0, Qt::NoModifier},      {Qt::Key_Return, Qt::NoModifier},
-               {Qt::Key_Enter, Qt::NoModifier},  {Qt::Key_Tab, Qt::NoModifier},
+               {Qt::Key_0, Qt::NoModifier},        {Qt::Key_Return, Qt::NoModifier},
+               {Qt::Key_Enter, Qt::NoModifier},    {Qt::Key_Tab, Qt::NoModifier},
                {Qt::Key_A, Qt::NoModifier}};
   Announcements a;
   for (const auto& c : cases) {
@@ -400,10 +399,11 @@ TEST_F(Keyboard, OtherKeysAndBoundKeysWithCtrlShiftOrAltDoNothing) {
 TEST_F(Keyboard, NoKeyReachesTheMainWindowWhileABoxIsUp) {
   // Space without a kind: the box asks for one; meanwhile the digits and
   // the release of Space do nothing.
-  const auto boxes = testutil::AnswerBoxes([&] { Down(Qt::Key_Space); }, [&] {
-    Tap(Qt::Key_2);
-    Up(Qt::Key_Space);
-  });
+  const auto boxes = testutil::AnswerBoxes([&] { Down(Qt::Key_Space); },
+                                           [&] {
+                                             Tap(Qt::Key_2);
+                                             Up(Qt::Key_Space);
+                                           });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes.front().text, "请选择骰子的种类");
   EXPECT_EQ(dice::diceKind, dice::None);

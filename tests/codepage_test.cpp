@@ -27,9 +27,18 @@ TEST(Utf8FromCodePage936, Cases) {
       {"mixed", "a\xC7\xE9 b", "a情 b"},
       {"a lead byte at the end", "a\xB0", "a" + kReplacement},
       {"a lead byte before a line break keeps the break", "\xB0\r\nx", kReplacement + "\r\nx"},
-      {"a lead byte before a digit keeps the digit", "\xB0" "0", kReplacement + "0"},
-      {"a lead byte with a trail byte out of range takes it", "\x81\xFF" "a", kReplacement + "a"},
-      {"a lone 0xFF", "\xFF" "a", kReplacement + "a"},
+      {"a lead byte before a digit keeps the digit",
+       "\xB0"
+       "0",
+       kReplacement + "0"},
+      {"a lead byte with a trail byte out of range takes it",
+       "\x81\xFF"
+       "a",
+       kReplacement + "a"},
+      {"a lone 0xFF",
+       "\xFF"
+       "a",
+       kReplacement + "a"},
       {"a bad pair between good ones", "\xC7\xE9\x81\xFF\xC8\xA4", "情" + kReplacement + "趣"},
   };
   for (const Case& c : cases) EXPECT_EQ(frame::Utf8(c.from), c.to) << c.what;
@@ -45,11 +54,23 @@ TEST(CodePage936FromUtf8, Cases) {
       {"a Hangul syllable the code page lacks", "a한b", "a?b"},
       {"a character beyond the BMP is one '?'", "a😀b", "a?b"},
       {"a character no best fit may stand in for", "Ä", "?"},
-      {"a stray continuation byte", "a\x80" "b", "a?b"},
+      {"a stray continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
       {"a cut-off sequence at the end", "a\xE4\xB8", "a?"},
-      {"an overlong form", "\xC0\xAF" "b", "?b"},
-      {"an encoded surrogate", "\xED\xA0\x80" "b", "?b"},
-      {"a byte that never starts UTF-8", "\xFF" "b", "?b"},
+      {"an overlong form",
+       "\xC0\xAF"
+       "b",
+       "?b"},
+      {"an encoded surrogate",
+       "\xED\xA0\x80"
+       "b",
+       "?b"},
+      {"a byte that never starts UTF-8",
+       "\xFF"
+       "b",
+       "?b"},
   };
   for (const Case& c : cases) EXPECT_EQ(frame::Gb(c.from), c.to) << c.what;
 }

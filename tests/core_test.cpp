@@ -141,13 +141,14 @@ TEST(OpenAddress, TheShellFirstAndTheRegisteredBrowserOnlyWhenTheWayAsksAndTheSh
       {Way::ShellThenBrowser, false, false, Show::Plain, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "then browser " << (c.way == Way::ShellThenBrowser) << ", shell "
-                                    << c.shellOpens << ", browser " << c.browserOpens);
+    SCOPED_TRACE(testing::Message() << "then browser " << (c.way == Way::ShellThenBrowser) << ", shell " << c.shellOpens
+                                    << ", browser " << c.browserOpens);
     testutil::FakePlatform platform;
     platform.shellOpens = c.shellOpens;
     platform.browserOpens = c.browserOpens;
     std::vector<bool> outcomes;
-    frame::shell::OpenAddress("blog.example.com/FeedBack/", [&](bool ok) { outcomes.push_back(ok); }, c.way);
+    frame::shell::OpenAddress(
+        "blog.example.com/FeedBack/", [&](bool ok) { outcomes.push_back(ok); }, c.way);
     EXPECT_EQ(platform.opened, std::vector<std::string>{"http://blog.example.com/FeedBack/"});
     EXPECT_EQ(platform.shows, std::vector<Show>{c.show});
     EXPECT_EQ(platform.browsed, c.browserAsked ? std::vector<std::string>{"http://blog.example.com/FeedBack/"}
@@ -279,11 +280,10 @@ class Accessibility : public ::testing::Test {
     frame::ControlDef marker{.name = "Marker", .text = Gb("□")};
     marker.accessibility = {frame::AccessibleRole::CheckBox, "Caption", Gb("■")};
     def_ = frame::WindowDef{.name = "Readable", .width = 200, .height = 150};
-    def_.controls = {marker,
-                     frame::ControlDef{.name = "Caption", .text = Gb("家务&骰子")},
-                     Link(""),
+    def_.controls = {marker, frame::ControlDef{.name = "Caption", .text = Gb("家务&骰子")}, Link(""),
                      frame::ControlDef{.name = "Store", .kind = frame::ControlKind::EditBox, .text = Gb("舔")},
-                     frame::ControlDef{.name = "Hidden", .text = Gb("x"),
+                     frame::ControlDef{.name = "Hidden",
+                                       .text = Gb("x"),
                                        .accessibility = {frame::AccessibleRole::None, "", ""}}};
     ASSERT_TRUE(frame::LoadWindow(def_, nullptr, false));
     window_ = frame::LiveWindow(frame::FindWindow(def_)).get();

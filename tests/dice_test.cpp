@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dice/dice.h"
@@ -99,15 +99,14 @@ TEST_P(SplitBytes, GivesTheseFaces) {
   EXPECT_EQ(list.Count(), static_cast<std::int32_t>(c.faces.size()));
 }
 
-const std::string kTian = "\xCC\xF2";     // 舔
-const std::string kYao = "\xD2\xA7";      // 咬
-const std::string kLead = "\xB0";         // a lead byte with no trail byte
+const std::string kTian = "\xCC\xF2";  // 舔
+const std::string kYao = "\xD2\xA7";   // 咬
+const std::string kLead = "\xB0";      // a lead byte with no trail byte
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitBytes,
     ::testing::Values(
-        SplitCase{"empty text", "", {}},
-        SplitCase{"one byte", "a", {"a"}},
+        SplitCase{"empty text", "", {}}, SplitCase{"one byte", "a", {"a"}},
         SplitCase{"no separator", "ab" + kTian, {"ab" + kTian}},
         SplitCase{"two faces", kTian + "\r\n" + kYao, {kTian, kYao}},
         SplitCase{"trailing CR LF gives no empty last face", kTian + "\r\n", {kTian}},
@@ -120,14 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The byte after a lead byte is its trail, even a CR: the CR LF that
         // follows a lead byte directly is not a separator.
         SplitCase{"CR as a trail byte", kLead + "\r\nx", {kLead + "\r\nx"}},
-        SplitCase{"separator found after a CR eaten as a trail byte",
-                  kLead + "\r\n\r\nx", {kLead + "\r\n", "x"}},
-        SplitCase{"odd offset after one single-byte character",
-                  "a" + kTian + "\r\n" + kYao, {"a" + kTian, kYao}},
-        SplitCase{"text ending after a lead byte keeps it in the last face",
-                  "ab\r\n" + kLead, {"ab", kLead}},
-        SplitCase{"lead byte right before the end with CR LF before it",
-                  kTian + "\r\na" + kLead, {kTian, "a" + kLead}},
+        SplitCase{"separator found after a CR eaten as a trail byte", kLead + "\r\n\r\nx", {kLead + "\r\n", "x"}},
+        SplitCase{"odd offset after one single-byte character", "a" + kTian + "\r\n" + kYao, {"a" + kTian, kYao}},
+        SplitCase{"text ending after a lead byte keeps it in the last face", "ab\r\n" + kLead, {"ab", kLead}},
+        SplitCase{"lead byte right before the end with CR LF before it", kTian + "\r\na" + kLead, {kTian, "a" + kLead}},
         SplitCase{"lone CR at the end", "a\r\nb\r", {"a", "b\r"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) {
       std::string name;
@@ -153,10 +148,8 @@ TEST(FaceListDeathTest, NumberOutsideTheListIsFatal) {
   const dice::FaceList list = dice::SplitFaces(Gb("甲\r\n乙\r\n丙"));
   const dice::FaceList empty;
   const BadNumber cases[] = {
-      {0, 4, "数组成员引用下标必须大于等于1"},
-      {-1, 4, "数组成员引用下标必须大于等于1"},
-      {INT32_MIN, 4, "数组成员引用下标必须大于等于1"},
-      {4, 1, "数组成员引用下标超出定义范围"},
+      {0, 4, "数组成员引用下标必须大于等于1"},         {-1, 4, "数组成员引用下标必须大于等于1"},
+      {INT32_MIN, 4, "数组成员引用下标必须大于等于1"}, {4, 1, "数组成员引用下标超出定义范围"},
       {INT32_MAX, 1, "数组成员引用下标超出定义范围"},
   };
   for (const BadNumber& c : cases) {
@@ -204,16 +197,13 @@ TEST_P(Draw, TakesTheNextGeneratorValueIntoRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Draw,
     ::testing::Values(DrawCase{1, 9, 1, 9}, DrawCase{1, 10, 1, 10}, DrawCase{1, 7, 1, 7},
-                      DrawCase{9, 1, 1, 9},       // swapped bounds
-                      DrawCase{-5, 3, 0, 4},      // a bound below 0 counts as 0
-                      DrawCase{3, -5, 0, 4},
-                      DrawCase{1, 0, 0, 2},       // the draw an emptied list makes
-                      DrawCase{0, 1, 0, 2},
-                      DrawCase{5, 5, 5, 0},       // equal bounds
-                      DrawCase{-3, -7, 0, 0},     // both count as 0
-                      DrawCase{0, INT32_MAX, 0, 2147483647},  // span capped at 2^31 - 1
-                      DrawCase{INT32_MAX, 1, 1, 2147483647},
-                      DrawCase{INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, 2}));
+                      DrawCase{9, 1, 1, 9},                         // swapped bounds
+                      DrawCase{-5, 3, 0, 4},                        // a bound below 0 counts as 0
+                      DrawCase{3, -5, 0, 4}, DrawCase{1, 0, 0, 2},  // the draw an emptied list makes
+                      DrawCase{0, 1, 0, 2}, DrawCase{5, 5, 5, 0},   // equal bounds
+                      DrawCase{-3, -7, 0, 0},                       // both count as 0
+                      DrawCase{0, INT32_MAX, 0, 2147483647},        // span capped at 2^31 - 1
+                      DrawCase{INT32_MAX, 1, 1, 2147483647}, DrawCase{INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, 2}));
 
 TEST(Draw, EveryFaceOfASmallListComesUp) {
   dice::Srand(99);

@@ -34,10 +34,10 @@
 #include "app/qt/fonts.h"
 #include "app/qt/text.h"
 #include "dice/dice.h"
-#include "ui/info/info_windows.h"
-#include "ui/main/main_window.h"
 #include "fixtures.h"
 #include "test_util.h"
+#include "ui/info/info_windows.h"
+#include "ui/main/main_window.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ std::set<std::string> DrawingFamilies(const QFont& font, const QString& text) {
   layout.createLine();
   layout.endLayout();
   std::set<std::string> families;
-  for (const QGlyphRun& run : layout.glyphRuns())
-    families.insert(run.rawFont().familyName().toLower().toStdString());
+  for (const QGlyphRun& run : layout.glyphRuns()) families.insert(run.rawFont().familyName().toLower().toStdString());
   return families;
 }
 
@@ -75,8 +74,8 @@ const std::set<std::string> kSong{"dorvessa song"};
 TEST(Fonts, GuiTextDrawsWithTheBuiltInSansFace) {
   const QFont gui = QApplication::font();
   EXPECT_EQ(QFontInfo(gui).family().toStdString(), "Dorvessa Sans");
-  for (const QString& text : {kHint, kLink, QStringLiteral("菜单"), QStringLiteral("程序说明"),
-                              QStringLiteral("肩骰：")})
+  for (const QString& text :
+       {kHint, kLink, QStringLiteral("菜单"), QStringLiteral("程序说明"), QStringLiteral("肩骰：")})
     EXPECT_EQ(DrawingFamilies(gui, text), kSans) << text.toStdString();
 }
 
@@ -85,9 +84,9 @@ TEST(Fonts, SongLabelsDrawWithTheSongFace) {
     int height, weight;
     const char* text;
   };
-  for (const Case& c : {Case{-12, 700, "分歧吵架道歉骰子"}, Case{-14, 400, "□■"},
-                        Case{-16, 700, "男方给女方买礼物并道歉"}, Case{-12, 700, "点击进入Mibbet博客"},
-                        Case{-24, 700, "摇骰子"}}) {
+  for (const Case& c :
+       {Case{-12, 700, "分歧吵架道歉骰子"}, Case{-14, 400, "□■"}, Case{-16, 700, "男方给女方买礼物并道歉"},
+        Case{-12, 700, "点击进入Mibbet博客"}, Case{-24, 700, "摇骰子"}}) {
     const QFont font = frame::ToQFont(frame::Font{"宋体", c.height, c.weight});
     EXPECT_EQ(DrawingFamilies(font, QString::fromUtf8(c.text)), kSong) << c.text;
     // Smoothed at every size (aliased strokes run together at 12 px and
@@ -171,13 +170,15 @@ TEST_F(BuiltInFaces, HoldEveryCharacterOfTheGamesTexts) {
   const auto seen = testutil::AnswerBoxes([&] { testutil::MenuAction(W(), "关于")->trigger(); },
                                           [&] { AddBoxTexts(shown); });
   ASSERT_EQ(seen.size(), 1u);
-  testutil::AnswerBoxes([&] { testutil::Click(W(), testutil::ControlWidget(W(), ui::main_window::kRollButton)->geometry().center()); },
-                        [&] { AddBoxTexts(shown); });
+  testutil::AnswerBoxes(
+      [&] { testutil::Click(W(), testutil::ControlWidget(W(), ui::main_window::kRollButton)->geometry().center()); },
+      [&] { AddBoxTexts(shown); });
 
   // Every part was reached: each face of each list, both boxes with their
   // button, the menus' items, both information texts.
   auto count = [&](const std::string& part) {
-    return std::count_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.where.find(part) != std::string::npos; });
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](const Shown& s) { return s.where.find(part) != std::string::npos; });
   };
   std::size_t faces = 0;
   for (const dice::Kind& kind : dice::Kinds())
@@ -227,8 +228,12 @@ TEST(Fonts, BuiltInFacesDrawExactlyLikeTheFacesTheyAreCutFrom) {
   };
   // Captions and links (12 px bold), markers (14 px), results (16 px bold),
   // the roll button at 24 px and at its pressed and released sizes.
-  const Case song[] = {{12, true, "分歧吵架道歉骰子"}, {12, true, "点击进入Mibbet博客"}, {14, false, "□■"},
-                       {16, true, "男方给女方买礼物并道歉"}, {24, true, "摇骰子"}, {16, true, "摇骰子"},
+  const Case song[] = {{12, true, "分歧吵架道歉骰子"},
+                       {12, true, "点击进入Mibbet博客"},
+                       {14, false, "□■"},
+                       {16, true, "男方给女方买礼物并道歉"},
+                       {24, true, "摇骰子"},
+                       {16, true, "摇骰子"},
                        {19, true, "摇骰子"}};
   for (int scale : {1, 2})
     for (const Case& c : song) {
@@ -260,9 +265,14 @@ TEST(Fonts, ALaidOutCaptionDrawsExactlyAsDrawText) {
     const char* text;
     int width, height;
   };
-  const Case cases[] = {{12, true, "分歧吵架道歉骰子", 104, 24}, {14, false, "■", 31, 29}, {12, true, "点击进入52dozo", 151, 47},
-                        {24, true, "摇骰子", 96, 40}, {19, true, "摇骰子", 96, 40}, {16, true, "男方给女方买礼物并道歉", 120, 20},
-                        {16, true, "亲吻  ", 64, 28}, {12, false, "使用说明：1.请先选择", 368, 20}};
+  const Case cases[] = {{12, true, "分歧吵架道歉骰子", 104, 24},
+                        {14, false, "■", 31, 29},
+                        {12, true, "点击进入52dozo", 151, 47},
+                        {24, true, "摇骰子", 96, 40},
+                        {19, true, "摇骰子", 96, 40},
+                        {16, true, "男方给女方买礼物并道歉", 120, 20},
+                        {16, true, "亲吻  ", 64, 28},
+                        {12, false, "使用说明：1.请先选择", 368, 20}};
   for (double ratio : {1.0, 1.5, 2.0})
     for (const Case& c : cases)
       for (int align : aligns) {
@@ -320,7 +330,8 @@ std::set<std::string> FontFiles(FcConfig* config) {
     int index = 0;
     if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
       files.insert(reinterpret_cast<const char*>(file) + std::string(":") +
-                   (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch ? std::to_string(index) : ""));
+                   (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch ? std::to_string(index)
+                                                                                             : ""));
   }
   return files;
 }

@@ -45,8 +45,7 @@ WindowDef Board(const std::string& name, const std::function<void(WindowDef&)>& 
       {"", Event::Created, [name](Window&, const EventArgs&) { Note("created " + name); }},
       {"A", Event::LeftPressed,
        [name](Window&, const EventArgs& a) {
-         Note("press " + name + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
-              std::to_string(a.keys));
+         Note("press " + name + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.keys));
        }},
       {"A", Event::LeftReleased, [name](Window&, const EventArgs&) { Note("release " + name); }},
   };
@@ -164,10 +163,10 @@ TEST_F(FrameContract, AModalLoadDisablesTheOthersWaitsAndGivesThemBackBeforeTheW
   }};
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &first, true));
   Note("returned");
-  EXPECT_EQ(platform_.log, (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1",
-                                "show Modal1", "disable First", "disable Second", "wait", "in the wait",
-                                "press Modal1 0,0 0", "enable First", "disable Second", "hide Modal1",
-                                "destroy Modal1", "wait over", "returned"}));
+  EXPECT_EQ(platform_.log,
+            (Log{"make Modal1, no taskbar entry, modal, over First", "created Modal1", "show Modal1", "disable First",
+                 "disable Second", "wait", "in the wait", "press Modal1 0,0 0", "enable First", "disable Second",
+                 "hide Modal1", "destroy Modal1", "wait over", "returned"}));
   EXPECT_TRUE(Native(First()).enabled);
   EXPECT_FALSE(Native(Second()).enabled);
   EXPECT_EQ(frame::FindWindow(Modal1()), nullptr);
@@ -190,10 +189,9 @@ TEST_F(FrameContract, TheQuitRequestFollowsOnlyTheLastWindow) {
       [] { frame::Close(Live(First())); },
   };
   EXPECT_EQ(frame::RunStartWindow(First()), 0);
-  EXPECT_EQ(platform_.log,
-            (Log{"make First", "created First", "show First", "main loop", "make Second", "created Second",
-                 "show Second", "destroy First", "destroy Second", "make First", "created First", "show First",
-                 "hide First", "destroy First", "quit 0"}));
+  EXPECT_EQ(platform_.log, (Log{"make First", "created First", "show First", "main loop", "make Second",
+                                "created Second", "show Second", "destroy First", "destroy Second", "make First",
+                                "created First", "show First", "hide First", "destroy First", "quit 0"}));
 }
 
 TEST_F(FrameContract, WindowsThatGoBeforeTheMainLoopRunsBringNoQuit) {
@@ -232,8 +230,11 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
       {"a bound key's repeat", KeyStroke{.character = '1', .repeat = true}, true, true, {}},
       {"a bound key with Ctrl", KeyStroke{.character = '1', .keys = frame::kCtrl}, true, false, {}},
       {"a bound key with Alt", KeyStroke{.character = '1', .keys = frame::kAlt}, true, false, {}},
-      {"a bound key while an edit box has the focus", KeyStroke{.character = '1', .editBoxFocused = true}, true,
-       false, {}},
+      {"a bound key while an edit box has the focus",
+       KeyStroke{.character = '1', .editBoxFocused = true},
+       true,
+       false,
+       {}},
       {"a key bound to a disabled control", key('H'), true, true, {}},
       {"an unbound key", key('2'), true, false, {}},
       {"a key without a character", key(0), true, false, {}},

@@ -26,11 +26,11 @@
 #include "app/qt/desktop.h"
 #include "app/qt/window.h"
 #include "dice/dice.h"
-#include "ui/main/main_window.h"
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "main_window_points.h"
 #include "test_windows.h"
+#include "ui/main/main_window.h"
 
 namespace names = ui::main_window;
 
@@ -161,8 +161,11 @@ TEST_F(FrameTest, AHiddenEditBoxReadsBackWhatAShownOneDoes) {
   Window& hidden = Load(Second());
   hidden["E"].SetVisible(false);
   const std::string invalid = std::string("\xB0") + "A" + "\xFF\xFF";  // a lead byte without its trail, and no code
-  const frame::GbText cases[] = {Gb("甲\r\n乙"), Gb("甲\r\n乙\r\n"), Gb("\r\n"), frame::GbText(), Gb("甲\n乙"), Gb("甲\r乙"),
-                                 Gb("甲\r\r\n乙"), Gb("一\t二  三 "), invalid, dice::StoredListText(dice::main_window::kQuarrelList)};
+  const frame::GbText cases[] = {Gb("甲\r\n乙"),   Gb("甲\r\n乙\r\n"),
+                                 Gb("\r\n"),       frame::GbText(),
+                                 Gb("甲\n乙"),     Gb("甲\r乙"),
+                                 Gb("甲\r\r\n乙"), Gb("一\t二  三 "),
+                                 invalid,          dice::StoredListText(dice::main_window::kQuarrelList)};
   // And one defined hidden, which has no widget until it needs one.
   Window& unmade = Load(HiddenEdit());
   for (const frame::GbText& content : cases) {
@@ -243,18 +246,16 @@ TEST_P(ControlDeathTest, APropertyTheKindLacksIsFatal) {
       testutil::FatalBoxPattern(std::string("窗口 AllKinds 的控件 ") + c.control + " 没有属性 " + c.property, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ControlDeathTest,
-    ::testing::Values(
-        LackingCase{"E", "字体大小", [](frame::Control& c) { c.FontSize(); }},
-        LackingCase{"E", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
-        LackingCase{"P", "文本", [](frame::Control& c) { c.Text(); }},
-        LackingCase{"P", "文本", [](frame::Control& c) { c.SetText(Gb("字")); }},
-        LackingCase{"P", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
-        LackingCase{"L", "字体大小", [](frame::Control& c) { c.FontSize(); }}),
-    [](const ::testing::TestParamInfo<LackingCase>& info) {
-      return std::to_string(info.index) + "_" + info.param.control;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, ControlDeathTest,
+                         ::testing::Values(LackingCase{"E", "字体大小", [](frame::Control& c) { c.FontSize(); }},
+                                           LackingCase{"E", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+                                           LackingCase{"P", "文本", [](frame::Control& c) { c.Text(); }},
+                                           LackingCase{"P", "文本", [](frame::Control& c) { c.SetText(Gb("字")); }},
+                                           LackingCase{"P", "字体大小", [](frame::Control& c) { c.SetFontSize(12); }},
+                                           LackingCase{"L", "字体大小", [](frame::Control& c) { c.FontSize(); }}),
+                         [](const ::testing::TestParamInfo<LackingCase>& info) {
+                           return std::to_string(info.index) + "_" + info.param.control;
+                         });
 
 using FrameDeathTest = FrameTest;
 
@@ -316,13 +317,14 @@ TEST_P(Taskbar, OnlyAPlainWindowThatAsksForOneGetsAnEntry) {
   EXPECT_TRUE(checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Taskbar,
-    ::testing::Values(TaskbarCase{"Plain", [] { return &Second(); }, false, true},
-                      TaskbarCase{"SettingOff", [] { return &NoTaskbar(); }, false, false},
-                      TaskbarCase{"Modal", [] { return &Modal1(); }, true, false},
-                      TaskbarCase{"ModalSettingOff", [] { return &NoTaskbar(); }, true, false}),
-    [](const ::testing::TestParamInfo<TaskbarCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Taskbar,
+                         ::testing::Values(TaskbarCase{"Plain", [] { return &Second(); }, false, true},
+                                           TaskbarCase{"SettingOff", [] { return &NoTaskbar(); }, false, false},
+                                           TaskbarCase{"Modal", [] { return &Modal1(); }, true, false},
+                                           TaskbarCase{"ModalSettingOff", [] { return &NoTaskbar(); }, true, false}),
+                         [](const ::testing::TestParamInfo<TaskbarCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 QPoint ClientOnScreen(Window& w) { return testutil::Client(w)->mapToGlobal(QPoint(0, 0)); }
 int MenuBarHeight(Window& w) {
@@ -362,8 +364,9 @@ TEST_F(FrameTest, ATaskModalBoxIsApplicationModalWithItsTextTitleAndIcon) {
   ASSERT_EQ(seen.size(), 1u);
   testutil::ExpectPlainBox(seen[0], "信息：", "第一行\n第二行");
 
-  const auto titled = testutil::AnswerBoxes(
-      [&] { frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题")); });
+  const auto titled = testutil::AnswerBoxes([&] {
+    frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题"));
+  });
   ASSERT_EQ(titled.size(), 1u);
   EXPECT_EQ(titled[0].title, "标题");
   EXPECT_EQ(titled[0].icon, QMessageBox::Critical);
@@ -401,15 +404,16 @@ TEST_F(FrameTest, MessageBoxesFitTheirTitleAndBelongToTheWindowInFront) {
     int width = 0, wanted = frame::CaptionWidth(QString::fromUtf8(title));
     QWindow* parent = nullptr;
     bool backInFront = false;
-    testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("短"), frame::kOk, Gb(title)); }, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_NE(box, nullptr);
-      width = box->frameGeometry().width();
-      parent = box->windowHandle()->transientParent();
-      testutil::NativeWindow(w)->requestActivate();
-      TakeMessages();
-      backInFront = QGuiApplication::focusWindow() == box->windowHandle();
-    });
+    testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("短"), frame::kOk, Gb(title)); },
+                          [&] {
+                            QWidget* box = QApplication::activeModalWidget();
+                            ASSERT_NE(box, nullptr);
+                            width = box->frameGeometry().width();
+                            parent = box->windowHandle()->transientParent();
+                            testutil::NativeWindow(w)->requestActivate();
+                            TakeMessages();
+                            backInFront = QGuiApplication::focusWindow() == box->windowHandle();
+                          });
     EXPECT_GE(width, wanted);
     EXPECT_LE(width, wanted + 40) << "wider than the title needs";
     EXPECT_EQ(parent, testutil::NativeWindow(w));
@@ -520,8 +524,7 @@ TEST_F(MainWindowLayout, IsFirstShownWithTheThirdResultAndTheListsHidden) {
   const int menu = MenuBarHeight(w);
   EXPECT_GT(menu, 0);
   EXPECT_EQ(testutil::Client(w)->size(), QSize(377 - 6, 353 - 29 - menu));
-  EXPECT_EQ(ClientOnScreen(w),
-            QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
+  EXPECT_EQ(ClientOnScreen(w), QPoint((screen.width() - 377) / 2 + 3, (screen.height() - 353) / 2 + 26 + menu));
 }
 
 // Every window carries the heart icon in each size a window shows (title
@@ -549,8 +552,7 @@ TEST_F(MainWindowLayout, EveryWindowCarriesTheIconInEachSize) {
   }
 }
 
-class MainWindowStacking : public MainWindowLayout,
-                           public ::testing::WithParamInterface<testutil::MainWindowPoint> {};
+class MainWindowStacking : public MainWindowLayout, public ::testing::WithParamInterface<testutil::MainWindowPoint> {};
 
 TEST_P(MainWindowStacking, APressReachesTheControlOnTop) {
   const testutil::MainWindowPoint& c = GetParam();

@@ -1,12 +1,12 @@
 // The two information windows, opened modally over the main window the way
 // its menu opens them: their texts, their frame, the fitted text box, the
 // modal wait and the feedback link.
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -27,12 +27,12 @@
 #include "app/qt/window.h"
 #include "app/resources.h"
 #include "dice/dice.h"
-#include "ui/info/info_windows.h"
-#include "ui/main/main_window.h"
-#include "ui/site.h"
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "painted.h"
+#include "ui/info/info_windows.h"
+#include "ui/main/main_window.h"
+#include "ui/site.h"
 
 namespace {
 
@@ -64,59 +64,61 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 }
 
 std::vector<std::string> UsageLines() {
-  std::vector<std::string> lines = {"使用说明：",
-          "写这个小程序的初衷就是为了让大家更好的和朋友相处，不要为了一点小事就闹矛盾",
-          "哈，更不要因为这个小软件而闹矛盾，那样的话就得不偿失了，Mibbet也不希望看到大",
-          "家因为这个小软件而闹矛盾，谢谢大家的支持！",
-          "",
-          "本程序为 情侣情趣骰子、家务骰子，就餐游玩骰子的合集版！",
-          "",
-          "情侣情趣骰子第一个包括：舔、揉、亲吻、捏、咬、发痒、打、吹、吸 ",
-          "第二个骰子包括：嘴唇、耳朵、颈部、脚趾、咪咪、大腿、屁屁、肚脐、任人宰割",
-          "",
-          "",
-          "",
-          "家务骰子包括了：捏肩膀、揉脚丫、呆着、做饭、擦地板、买菜、洗碗、洗衣服、",
-          std::string(16, ' ') + "男方听女方指挥、女方听男方指挥",
-          "",
-          "",
-          "",
-          "就餐游玩骰子包括了：女决定、男决定、吃西餐、呆在家、逛逛街、看电影、吃中餐、",
-          std::string(20, ' ') + "逛公园、游乐场、动物园",
-          "",
-          "",
-          "",
-          "情侣之间玩耍的小软件，给情侣提供了无限乐趣！",
-          "",
-          "未满十八岁酌情使用，因使用本软件造成一切后果，作者不负任何责任！",
-          "",
-          "本程序比实际当中的骰子添加了更多命令，唯一的缺点就是不能自定义命令，这个在以后的版本中会加以改善！",
-      };
+  std::vector<std::string> lines = {
+      "使用说明：",
+      "写这个小程序的初衷就是为了让大家更好的和朋友相处，不要为了一点小事就闹矛盾",
+      "哈，更不要因为这个小软件而闹矛盾，那样的话就得不偿失了，Mibbet也不希望看到大",
+      "家因为这个小软件而闹矛盾，谢谢大家的支持！",
+      "",
+      "本程序为 情侣情趣骰子、家务骰子，就餐游玩骰子的合集版！",
+      "",
+      "情侣情趣骰子第一个包括：舔、揉、亲吻、捏、咬、发痒、打、吹、吸 ",
+      "第二个骰子包括：嘴唇、耳朵、颈部、脚趾、咪咪、大腿、屁屁、肚脐、任人宰割",
+      "",
+      "",
+      "",
+      "家务骰子包括了：捏肩膀、揉脚丫、呆着、做饭、擦地板、买菜、洗碗、洗衣服、",
+      std::string(16, ' ') + "男方听女方指挥、女方听男方指挥",
+      "",
+      "",
+      "",
+      "就餐游玩骰子包括了：女决定、男决定、吃西餐、呆在家、逛逛街、看电影、吃中餐、",
+      std::string(20, ' ') + "逛公园、游乐场、动物园",
+      "",
+      "",
+      "",
+      "情侣之间玩耍的小软件，给情侣提供了无限乐趣！",
+      "",
+      "未满十八岁酌情使用，因使用本软件造成一切后果，作者不负任何责任！",
+      "",
+      "本程序比实际当中的骰子添加了更多命令，唯一的缺点就是不能自定义命令，这个在以后的版本中会加以改善！",
+  };
   Append(lines, AuthorLines());
   lines.push_back("");
   return lines;
 }
 
 std::vector<std::string> NotesLines() {
-  std::vector<std::string> lines = {"",
-          "2012.9.24号本次更新以下内容：",
-          "",
-          "1.用户界面的美化",
-          "",
-          "2.增加一个“分歧吵架道歉骰子” 谢谢52vi的“Ferrowick” 提的建议",
-          "更新包括了：",
-          "",
-          "听男方的",
-          "听女方的",
-          "再来一次",
-          "男方道歉",
-          "女方道歉",
-          "男方给女方买礼物并道歉",
-          "女方给男方买礼物并道歉",
-          "",
-          "文本不多，实在是想不起来了，大家有什么好的内容都可以在论坛回帖，或者在我的博客留言",
-          "好的内容Mibbet都会采纳的。",
-      };
+  std::vector<std::string> lines = {
+      "",
+      "2012.9.24号本次更新以下内容：",
+      "",
+      "1.用户界面的美化",
+      "",
+      "2.增加一个“分歧吵架道歉骰子” 谢谢52vi的“Ferrowick” 提的建议",
+      "更新包括了：",
+      "",
+      "听男方的",
+      "听女方的",
+      "再来一次",
+      "男方道歉",
+      "女方道歉",
+      "男方给女方买礼物并道歉",
+      "女方给男方买礼物并道歉",
+      "",
+      "文本不多，实在是想不起来了，大家有什么好的内容都可以在论坛回帖，或者在我的博客留言",
+      "好的内容Mibbet都会采纳的。",
+  };
   Append(lines, AuthorLines());
   return lines;
 }
@@ -237,8 +239,7 @@ TEST_P(InfoWindowCase, TextIsStoredByteForByte) {
 
 TEST(ReadResourceDeathTest, AResourceThatIsNotBuiltInIsFatal) {
   EXPECT_EXIT(testutil::AnswerFatalBox([] { frame::ReadResource(":/texts/missing.txt"); }),
-              ::testing::ExitedWithCode(255),
-              testutil::FatalBoxPattern("程序缺少资源 :/texts/missing.txt", 0));
+              ::testing::ExitedWithCode(255), testutil::FatalBoxPattern("程序缺少资源 :/texts/missing.txt", 0));
 }
 
 // ---- Window settings and the created handler ----
@@ -364,35 +365,32 @@ TEST_P(InfoWindowCase, TypingIsAllowedAndForgottenOnClosing) {
 
 enum class CloseBy { CloseRequest, EscInBox };
 
-class InfoWindowClosing : public InfoWindowTest,
-                          public testing::WithParamInterface<std::tuple<InfoCase, CloseBy>> {};
+class InfoWindowClosing : public InfoWindowTest, public testing::WithParamInterface<std::tuple<InfoCase, CloseBy>> {};
 
 TEST_P(InfoWindowClosing, MainWindowIsDisabledUntilTheWindowHasGone) {
   const auto& [c, how] = GetParam();
   QWidget* mainTop = testutil::TopLevelOf(*main_);
   bool closedInside = false, reEnabledOnClosing = false;
   QPointer<frame::TopLevel> infoTop;
-  const bool loaded = OpenModal(
-      c.def(),
-      [&](frame::Window& info) {
-        infoTop = testutil::TopLevelOf(info);
-        EXPECT_FALSE(mainTop->isEnabled());
-        EXPECT_TRUE(infoTop->isEnabled());
-        if (how == CloseBy::CloseRequest) {
-          infoTop->close();
-        } else {
-          Box(info)->setFocus();
-          QTest::keyClick(infoTop->windowHandle(), Qt::Key_Escape);
-        }
-        // Closing gives the main window back before the window goes.
-        closedInside = true;
-        reEnabledOnClosing = mainTop->isEnabled();
-        // (The key click takes the posted messages itself, so only a plain
-        // close request still finds the window here.)
-        if (how == CloseBy::CloseRequest) {
-          EXPECT_NE(frame::FindWindow(c.def()), nullptr) << "destroyed within the close itself";
-        }
-      });
+  const bool loaded = OpenModal(c.def(), [&](frame::Window& info) {
+    infoTop = testutil::TopLevelOf(info);
+    EXPECT_FALSE(mainTop->isEnabled());
+    EXPECT_TRUE(infoTop->isEnabled());
+    if (how == CloseBy::CloseRequest) {
+      infoTop->close();
+    } else {
+      Box(info)->setFocus();
+      QTest::keyClick(infoTop->windowHandle(), Qt::Key_Escape);
+    }
+    // Closing gives the main window back before the window goes.
+    closedInside = true;
+    reEnabledOnClosing = mainTop->isEnabled();
+    // (The key click takes the posted messages itself, so only a plain
+    // close request still finds the window here.)
+    if (how == CloseBy::CloseRequest) {
+      EXPECT_NE(frame::FindWindow(c.def()), nullptr) << "destroyed within the close itself";
+    }
+  });
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(closedInside);
   EXPECT_TRUE(reEnabledOnClosing);
@@ -427,8 +425,7 @@ bool PaintedIn(frame::HyperlinkWidget* link, QColor colour) {
   std::vector<painted::Rgb> pixels;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) pixels.push_back(rgb(image.pixelColor(x, y)));
-  return painted::ShowsOnly(pixels, rgb(image.pixelColor(0, 0)), {rgb(kBlue), rgb(kOver), rgb(kOpened)},
-                            rgb(colour));
+  return painted::ShowsOnly(pixels, rgb(image.pixelColor(0, 0)), {rgb(kBlue), rgb(kOver), rgb(kOpened)}, rgb(colour));
 }
 
 TEST_F(InfoWindowTest, FeedbackLinkLiesAboveTheTextBox) {
@@ -485,26 +482,25 @@ TEST_P(FeedbackLinkLaunch, OpensOnThePressInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, FeedbackLinkLaunch,
-    testing::Values(
-        LaunchCase{"DesktopOpener", {"xdg-open"}, "firefox", {{"xdg-open", {kFeedback}}}, true},
-        LaunchCase{"RegisteredBrowser",
-                   {"x-www-browser"},
-                   nullptr,
-                   {{"xdg-open", {kFeedback}}, {"x-www-browser", {kFeedback}}},
-                   true},
-        LaunchCase{"BrowserVariable",
-                   {"lynx"},
-                   "firefox --new-tab %s:lynx",
-                   {{"xdg-open", {kFeedback}},
-                    {"x-www-browser", {kFeedback}},
-                    {"firefox", {"--new-tab", kFeedback}},
-                    {"lynx", {kFeedback}}},
-                   true},
-        LaunchCase{"NothingStarts",
-                   {},
-                   "firefox",
-                   {{"xdg-open", {kFeedback}}, {"x-www-browser", {kFeedback}}, {"firefox", {kFeedback}}},
-                   false}),
+    testing::Values(LaunchCase{"DesktopOpener", {"xdg-open"}, "firefox", {{"xdg-open", {kFeedback}}}, true},
+                    LaunchCase{"RegisteredBrowser",
+                               {"x-www-browser"},
+                               nullptr,
+                               {{"xdg-open", {kFeedback}}, {"x-www-browser", {kFeedback}}},
+                               true},
+                    LaunchCase{"BrowserVariable",
+                               {"lynx"},
+                               "firefox --new-tab %s:lynx",
+                               {{"xdg-open", {kFeedback}},
+                                {"x-www-browser", {kFeedback}},
+                                {"firefox", {"--new-tab", kFeedback}},
+                                {"lynx", {kFeedback}}},
+                               true},
+                    LaunchCase{"NothingStarts",
+                               {},
+                               "firefox",
+                               {{"xdg-open", {kFeedback}}, {"x-www-browser", {kFeedback}}, {"firefox", {kFeedback}}},
+                               false}),
     [](const testing::TestParamInfo<LaunchCase>& info) { return info.param.label; });
 
 TEST_F(InfoWindowTest, FeedbackLinkColours) {
@@ -622,8 +618,9 @@ class RealLauncherTest : public InfoWindowTest {
   void Program(const std::string& name, int status) {
     QFile f(dir_.filePath(QString::fromStdString(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(("#!/bin/sh\necho \"" + name + " $*\" >> \"" + Log().toStdString() + "\"\nexit " +
-             std::to_string(status) + "\n").c_str());
+    f.write(("#!/bin/sh\necho \"" + name + " $*\" >> \"" + Log().toStdString() + "\"\nexit " + std::to_string(status) +
+             "\n")
+                .c_str());
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
@@ -651,7 +648,7 @@ TEST_F(RealLauncherTest, ExitStatusDecidesAndThePressDoesNotWait) {
         << "the registered browser exited 0; ran: " << Ran().join(", ").toStdString();
     testutil::Release(info, {350, 330});
     EXPECT_EQ(Ran(), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),
-                                   "x-www-browser " + QString::fromStdString(kFeedback)}));
+                                  "x-www-browser " + QString::fromStdString(kFeedback)}));
 
     // Now everything fails: $BROWSER is the last way, and then the link is
     // blue again.
@@ -661,8 +658,8 @@ TEST_F(RealLauncherTest, ExitStatusDecidesAndThePressDoesNotWait) {
     testutil::Click(info, {350, 330});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link->Opened(); }, 15000));
     EXPECT_EQ(Ran().mid(2), (QStringList{"xdg-open " + QString::fromStdString(kFeedback),
-                                          "x-www-browser " + QString::fromStdString(kFeedback),
-                                          "last-browser --new " + QString::fromStdString(kFeedback)}));
+                                         "x-www-browser " + QString::fromStdString(kFeedback),
+                                         "last-browser --new " + QString::fromStdString(kFeedback)}));
   });
 }
 

@@ -23,8 +23,7 @@ namespace {
 std::string Stored(const char* path) { return frame::ReadResource(path); }
 
 std::optional<frame::Picture> Decode(const std::string& bytes, int coverW = 0, int coverH = 0) {
-  return frame::DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), coverW,
-                           coverH);
+  return frame::DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), coverW, coverH);
 }
 
 TEST(DecodeJpeg, StoredPicturesDecodeAtFullSize) {
@@ -92,15 +91,15 @@ TEST(DecodeJpegResized, IsTheWholeDecodeResized) {
     const char* path;
     int width, height;
   } cases[] = {
-      {":/pictures/background.jpg", 371, 303},    // the main window at 1x: from 4/8
-      {":/pictures/background.jpg", 371, 281},    // below a taller menu bar
-      {":/pictures/background.jpg", 557, 455},    // 1.5x: from 8/8
-      {":/pictures/background.jpg", 742, 606},    // 2x
-      {":/pictures/background.jpg", 512, 384},    // exactly 4/8: nothing to resize
-      {":/pictures/background.jpg", 1200, 900},   // larger than the picture
-      {":/pictures/background.jpg", 30, 700},     // one axis shrunk, the other not
-      {":/pictures/logo.jpg", 96, 36},            // the logo's box
-      {":/pictures/logo.jpg", 192, 72},           // at 2x: enlarged
+      {":/pictures/background.jpg", 371, 303},   // the main window at 1x: from 4/8
+      {":/pictures/background.jpg", 371, 281},   // below a taller menu bar
+      {":/pictures/background.jpg", 557, 455},   // 1.5x: from 8/8
+      {":/pictures/background.jpg", 742, 606},   // 2x
+      {":/pictures/background.jpg", 512, 384},   // exactly 4/8: nothing to resize
+      {":/pictures/background.jpg", 1200, 900},  // larger than the picture
+      {":/pictures/background.jpg", 30, 700},    // one axis shrunk, the other not
+      {":/pictures/logo.jpg", 96, 36},           // the logo's box
+      {":/pictures/logo.jpg", 192, 72},          // at 2x: enlarged
   };
   for (const auto& c : cases) {
     const std::string bytes = Stored(c.path);
@@ -203,13 +202,13 @@ struct Sizes {
   int inW, inH, outW, outH;
 };
 const Sizes kSizes[] = {
-    {41, 29, 30, 23},   // shrunk a little, as from the scaled decode (about 0.7 and 0.8)
-    {41, 29, 13, 7},    // shrunk a lot
-    {41, 29, 55, 40},   // enlarged (a 3x screen)
-    {41, 29, 41, 17},   // one axis only
-    {41, 29, 1, 1},     // to one pixel
-    {1, 9, 6, 4},       // from one column
-    {5, 3, 4, 2},       // windows wider than the picture
+    {41, 29, 30, 23},  // shrunk a little, as from the scaled decode (about 0.7 and 0.8)
+    {41, 29, 13, 7},   // shrunk a lot
+    {41, 29, 55, 40},  // enlarged (a 3x screen)
+    {41, 29, 41, 17},  // one axis only
+    {41, 29, 1, 1},    // to one pixel
+    {1, 9, 6, 4},      // from one column
+    {5, 3, 4, 2},      // windows wider than the picture
 };
 
 // The fixed-point SIMD passes agree with the filter computed in floating
@@ -223,7 +222,8 @@ TEST(Resize, MatchesTheFilterInFloatingPoint) {
     ASSERT_EQ(got.height, c.outH);
     ASSERT_EQ(got.pixels.size(), static_cast<std::size_t>(c.outW) * c.outH * 4);
     int worst = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i) worst = std::max(worst, std::abs(got.pixels[i] - want.pixels[i]));
+    for (std::size_t i = 0; i < got.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(got.pixels[i] - want.pixels[i]));
     EXPECT_LE(worst, 1) << c.inW << "x" << c.inH << " to " << c.outW << "x" << c.outH;
   }
 }
@@ -232,7 +232,8 @@ TEST(Resize, MatchesTheFilterInFloatingPoint) {
 // (and opaque) at every size, with no seam where the windows meet the edges.
 TEST(Resize, KeepsAFlatPictureFlat) {
   for (const Sizes& c : kSizes) {
-    const frame::Picture got = frame::Resize(Filled(c.inW, c.inH, [](int, int) { return 0xff4a90c3u; }), c.outW, c.outH);
+    const frame::Picture got = frame::Resize(Filled(c.inW, c.inH, [](int, int) { return 0xff4a90c3u; }), c.outW,
+                                             c.outH);
     for (int y = 0; y < c.outH; ++y)
       for (int x = 0; x < c.outW; ++x)
         ASSERT_EQ(At(got, x, y), 0xff4a90c3u) << c.outW << "x" << c.outH << " at " << x << "," << y;
@@ -257,8 +258,11 @@ TEST(PicturesAhead, AreWhatTheWindowWouldMakeAndOnlyForWhatTheyWereMadeFor) {
   const std::string logo = ":/pictures/logo.jpg";
   // Client areas of 94 x 129 and, without their menu bars, 194 x 329.
   frame::WindowDef narrow{.name = "Narrow", .width = 100, .height = 158, .background = background};
-  narrow.controls = {frame::ControlDef{
-      .name = "logo", .kind = frame::ControlKind::PictureBox, .width = 96, .height = 36, .picture = logo}};
+  narrow.controls = {frame::ControlDef{.name = "logo",
+                                       .kind = frame::ControlKind::PictureBox,
+                                       .width = 96,
+                                       .height = 36,
+                                       .picture = logo}};
   frame::WindowDef narrowMenu = narrow;
   narrowMenu.menu = {frame::MenuItemDef{.name = "item", .caption = frame::Gb("菜单")}};
   frame::WindowDef wideMenu = narrowMenu;
@@ -278,8 +282,7 @@ TEST(PicturesAhead, AreWhatTheWindowWouldMakeAndOnlyForWhatTheyWereMadeFor) {
       {"background at 2x", &narrow, 2, {}, background, {94, 129}, 2, true},
       {"below a menu bar, height told first", &wideMenu, 1, QSize(194, 300), background, {194, 300}, 1, true},
       {"below a menu bar, height given when taken", &wideMenu, 2, {}, background, {194, 300}, 2, true},
-      {"below a menu bar that brings the scale down", &narrowMenu, 1, QSize(94, 90), background, {94, 90}, 1,
-       true},
+      {"below a menu bar that brings the scale down", &narrowMenu, 1, QSize(94, 90), background, {94, 90}, 1, true},
       {"background made for another size", &narrow, 1, {}, background, {94, 100}, 1, false},
       {"background made for another ratio", &narrow, 1, {}, background, {94, 129}, 2, false},
       {"logo", &narrow, 1, {}, logo, {96, 36}, 1, true},

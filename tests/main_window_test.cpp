@@ -20,12 +20,12 @@
 
 #include "app/qt/painting.h"
 #include "dice/dice.h"
-#include "ui/info/info_windows.h"
-#include "ui/main/main_window.h"
-#include "ui/site.h"
 #include "fatal_box.h"
 #include "fixtures.h"
 #include "main_window_points.h"
+#include "ui/info/info_windows.h"
+#include "ui/main/main_window.h"
+#include "ui/site.h"
 
 namespace {
 
@@ -99,11 +99,13 @@ TEST(MainWindowNames, TheDefinitionNamesItsControlsInStackingOrderAndItsMenuItem
   const frame::WindowDef& def = ui::MainWindowDefinition();
   std::vector<std::string> controls;
   for (const frame::ControlDef& c : def.controls) controls.push_back(c.name);
-  EXPECT_EQ(controls, (std::vector<std::string>{
-                          "透明标签6", "透明标签5", "透明标签3", "透明按钮", "透明显示3", "透明显示2", "透明显示1",
-                          "透明标签4", "透明分歧吵架道歉骰子", "透明标签2", "透明就餐游玩骰子", "透明",
-                          "透明家务骰子", "透明标签1", "透明情趣骰子", "编辑框5", "图片框1", "编辑框4", "编辑框3",
-                          "编辑框2", "编辑框1"}));
+  EXPECT_EQ(controls, (std::vector<std::string>{"透明标签6",    "透明标签5",        "透明标签3",
+                                                "透明按钮",     "透明显示3",        "透明显示2",
+                                                "透明显示1",    "透明标签4",        "透明分歧吵架道歉骰子",
+                                                "透明标签2",    "透明就餐游玩骰子", "透明",
+                                                "透明家务骰子", "透明标签1",        "透明情趣骰子",
+                                                "编辑框5",      "图片框1",          "编辑框4",
+                                                "编辑框3",      "编辑框2",          "编辑框1"}));
   std::vector<std::string> items;
   for (const frame::MenuItemDef& menu : def.menu)
     for (const frame::MenuItemDef& item : menu.items) items.push_back(menu.name + "/" + item.name);
@@ -160,11 +162,9 @@ TEST_P(ChooseKind, MarksTheKindAndShowsItsSlots) {
 }
 
 // Every point over a marker.
-INSTANTIATE_TEST_SUITE_P(Markers, ChooseKind,
-                         testing::ValuesIn(PointsWith([](const MainWindowPoint& p) {
-                           return p.effect == Effect::Kind;
-                         })),
-                         PointName);
+INSTANTIATE_TEST_SUITE_P(
+    Markers, ChooseKind,
+    testing::ValuesIn(PointsWith([](const MainWindowPoint& p) { return p.effect == Effect::Kind; })), PointName);
 
 // ---- What a press reaches ----
 
@@ -185,7 +185,8 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
       break;
     case Effect::Roll:
       EXPECT_EQ(dice::diceKind, dice::Chores);
-      EXPECT_TRUE(Contains(testutil::StoredFaces(names::kChoresList), Caption(names::kOneDieResult))) << Caption(names::kOneDieResult);
+      EXPECT_TRUE(Contains(testutil::StoredFaces(names::kChoresList), Caption(names::kOneDieResult)))
+          << Caption(names::kOneDieResult);
       EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
       EXPECT_EQ(launches.size(), 0u);
       break;
@@ -247,7 +248,8 @@ TEST_F(MainWindowTest, RollButtonShrinksOnThePressAndGrowsOnTheRelease) {
   EXPECT_EQ(PixelSize(*w_, names::kRollButton), PixelsFor(12));
   EXPECT_EQ(PixelSize(*w_, names::kRollButton), 16);
   // The press itself rolled.
-  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kOutingList), Caption(names::kOneDieResult))) << Caption(names::kOneDieResult);
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kOutingList), Caption(names::kOneDieResult)))
+      << Caption(names::kOneDieResult);
   testutil::Release(*w_, kRollButton);
   EXPECT_EQ((*this)[names::kRollButton].FontSize(), 14);
   EXPECT_EQ(PixelSize(*w_, names::kRollButton), PixelsFor(14));
@@ -305,8 +307,10 @@ TEST_F(MainWindowTest, ResultsStayWhenTheKindChanges) {
   EXPECT_EQ(Caption(names::kBodyPartResult), "");
 
   testutil::Click(*w_, kRollButton);
-  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kActionList), Caption(names::kActionResult))) << Caption(names::kActionResult);
-  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kBodyPartList), Caption(names::kBodyPartResult))) << Caption(names::kBodyPartResult);
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kActionList), Caption(names::kActionResult)))
+      << Caption(names::kActionResult);
+  EXPECT_TRUE(Contains(testutil::StoredFaces(names::kBodyPartList), Caption(names::kBodyPartResult)))
+      << Caption(names::kBodyPartResult);
   EXPECT_EQ(Caption(names::kOneDieResult), "");
 }
 
@@ -337,8 +341,10 @@ TEST_F(MainWindowTest, IntimateShowsActionAndPartAndEmptiesTheThirdResult) {
   const std::vector<int> r = ValuesAfter(21, 2);
   dice::Srand(21);
   testutil::Click(W(), {170, 140});
-  EXPECT_EQ(frame::Utf8(W()[names::kActionResult].Text()), testutil::StoredFaces(names::kActionList)[static_cast<std::size_t>(r[0] % 9)]);
-  EXPECT_EQ(frame::Utf8(W()[names::kBodyPartResult].Text()), testutil::StoredFaces(names::kBodyPartList)[static_cast<std::size_t>(r[1] % 9)]);
+  EXPECT_EQ(frame::Utf8(W()[names::kActionResult].Text()),
+            testutil::StoredFaces(names::kActionList)[static_cast<std::size_t>(r[0] % 9)]);
+  EXPECT_EQ(frame::Utf8(W()[names::kBodyPartResult].Text()),
+            testutil::StoredFaces(names::kBodyPartList)[static_cast<std::size_t>(r[1] % 9)]);
   EXPECT_TRUE(W()[names::kOneDieResult].Text().empty());
 }
 
@@ -360,14 +366,12 @@ TEST_F(MainWindowRollDeathTest, EmptiedQuarrelBoxEndsTheGame) {
       ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(kAboveCount, 1));
 }
 
-
 // ---- The menu ----
 
 TEST_F(MainWindowTest, AboutBoxBlocksTheMainWindow) {
   const std::string expected = std::string(ui::kAuthorStatement) + "\r\n" + "\r\n" +
-                               " 因使用本软件造成一切后果，作者不负任何责任！\r\n" + "\r\n" +
-                               "如有问题请联系：" + ui::kAuthorEmail + "，\r\n" + "\r\n" +
-                               "或登陆 " + ui::kBlogAddress + "  提交留言  ";
+                               " 因使用本软件造成一切后果，作者不负任何责任！\r\n" + "\r\n" + "如有问题请联系：" +
+                               ui::kAuthorEmail + "，\r\n" + "\r\n" + "或登陆 " + ui::kBlogAddress + "  提交留言  ";
   EXPECT_TRUE(ui::AboutText() == Gb(expected)) << frame::Utf8(ui::AboutText());
 
   QAction* about = MenuAction("关于");

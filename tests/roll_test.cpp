@@ -130,13 +130,13 @@ TEST_P(RollOneDie, DrawsAFaceOfItsBoxIntoTheThirdResult) {
     dice::Srand(seed);
     dice::RollDice(w);
     const std::string face = faces[static_cast<std::size_t>(r) % faces.size()];
-    EXPECT_EQ(w.log, Then(kClears, {Read(c.box), Set(names::kOneDieResult, face)}))
-        << "seed " << seed;
+    EXPECT_EQ(w.log, Then(kClears, {Read(c.box), Set(names::kOneDieResult, face)})) << "seed " << seed;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RollOneDie,
-                         ::testing::Values(OneDie{dice::Chores, names::kChoresList}, OneDie{dice::Outing, names::kOutingList},
+                         ::testing::Values(OneDie{dice::Chores, names::kChoresList},
+                                           OneDie{dice::Outing, names::kOutingList},
                                            OneDie{dice::Quarrel, names::kQuarrelList}));
 
 TEST_F(Roll, IntimateReadsBothListsDrawsActionThenPartThenShowsBoth) {
@@ -216,16 +216,15 @@ TEST_P(EmptiedBoxDeathTest, IsFatal) {
       ::testing::ExitedWithCode(testutil::kFatalStatus), testutil::ReportPattern(c.message, c.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EmptiedBoxDeathTest,
-    ::testing::Values(Emptied{dice::Chores, names::kChoresList, 1, 0, 4, kBelowOne},
-                      Emptied{dice::Chores, names::kChoresList, 1, 1, 1, kAboveCount},
-                      Emptied{dice::Outing, names::kOutingList, 1, 0, 4, kBelowOne},
-                      Emptied{dice::Quarrel, names::kQuarrelList, 1, 1, 1, kAboveCount},
-                      Emptied{dice::Intimate, names::kActionList, 1, 0, 4, kBelowOne},
-                      Emptied{dice::Intimate, names::kActionList, 1, 1, 1, kAboveCount},
-                      Emptied{dice::Intimate, names::kBodyPartList, 2, 0, 4, kBelowOne},
-                      Emptied{dice::Intimate, names::kBodyPartList, 2, 1, 1, kAboveCount}));
+INSTANTIATE_TEST_SUITE_P(Cases, EmptiedBoxDeathTest,
+                         ::testing::Values(Emptied{dice::Chores, names::kChoresList, 1, 0, 4, kBelowOne},
+                                           Emptied{dice::Chores, names::kChoresList, 1, 1, 1, kAboveCount},
+                                           Emptied{dice::Outing, names::kOutingList, 1, 0, 4, kBelowOne},
+                                           Emptied{dice::Quarrel, names::kQuarrelList, 1, 1, 1, kAboveCount},
+                                           Emptied{dice::Intimate, names::kActionList, 1, 0, 4, kBelowOne},
+                                           Emptied{dice::Intimate, names::kActionList, 1, 1, 1, kAboveCount},
+                                           Emptied{dice::Intimate, names::kBodyPartList, 2, 0, 4, kBelowOne},
+                                           Emptied{dice::Intimate, names::kBodyPartList, 2, 1, 1, kAboveCount}));
 #endif
 
 }  // namespace

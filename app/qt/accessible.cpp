@@ -49,8 +49,7 @@ class ControlAccessible : public QAccessibleWidget {
       case AccessibleRole::ByKind:
         break;
     }
-    return c->Definition().kind == ControlKind::PictureBox ? QAccessible::Graphic
-                                                           : QAccessibleWidget::role();
+    return c->Definition().kind == ControlKind::PictureBox ? QAccessible::Graphic : QAccessibleWidget::role();
   }
 
   QString text(QAccessible::Text t) const override {
@@ -70,8 +69,7 @@ class ControlAccessible : public QAccessibleWidget {
   }
 
   // A check box named by the caption beside it is labelled by that caption.
-  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto list = QAccessibleWidget::relations(match);
     const QtControl* c = ControlOf(widget());
     if (c == nullptr || !(match & QAccessible::Label)) return list;
@@ -93,8 +91,7 @@ class ClientAccessible : public QAccessibleWidget {
 
   QAccessibleInterface* child(int index) const override {
     const QList<QWidget*> shown = Shown();
-    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
-                                              : nullptr;
+    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {

@@ -35,16 +35,14 @@ void RunBox(QMessageBox& box, bool taskModal, bool onTop = false) {
 }  // namespace
 
 int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& title) {
-  QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title),
-                  DisplayText(text), QMessageBox::Ok);
+  QMessageBox box(style & kIconError ? QMessageBox::Critical : QMessageBox::NoIcon, ToQString(title), DisplayText(text),
+                  QMessageBox::Ok);
   // System-modal: above every window, and no window of the program
   // disabled; the call still waits for the answer.
   const bool systemModal = style & kSystemModal;
   RunBox(box, !systemModal, systemModal);
   // Esc and the close button choose the box's one button too.
-  return box.clickedButton() != nullptr && box.clickedButton() == box.button(QMessageBox::Ok)
-             ? kOkButton
-             : kNoButton;
+  return box.clickedButton() != nullptr && box.clickedButton() == box.button(QMessageBox::Ok) ? kOkButton : kNoButton;
 }
 
 void QtPlatform::BringBackBox() { RaiseModalBox(); }

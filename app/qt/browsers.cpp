@@ -22,11 +22,10 @@ void TryFrom(const std::shared_ptr<Attempt>& attempt, std::size_t next) {
     return;
   }
   const std::vector<std::string>& argv = attempt->commands[next];
-  attempt->launch(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()),
-                  [attempt, next](bool succeeded) {
-                    if (!succeeded) TryFrom(attempt, next + 1);
-                    else if (attempt->done) attempt->done(true);
-                  });
+  attempt->launch(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), [attempt, next](bool succeeded) {
+    if (!succeeded) TryFrom(attempt, next + 1);
+    else if (attempt->done) attempt->done(true);
+  });
 }
 
 }  // namespace

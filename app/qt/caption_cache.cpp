@@ -17,8 +17,7 @@
 
 namespace frame {
 
-LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font)
-    : text_(text), font_(font), layout_(text, font) {
+LaidOutCaption::LaidOutCaption(const QString& text, const QFont& font) : text_(text), font_(font), layout_(text, font) {
   // As drawText sets up its layout for a painter that leaves the direction
   // to the text: aligned left (the offsets place the line), trailing spaces
   // counted, one line of "any" width.

@@ -75,8 +75,7 @@ class HyperlinkControl final : public QtControl {
 
 }  // namespace
 
-std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlDef& def,
-                                       QWidget* client) {
+std::unique_ptr<QtControl> MakeControl(const std::string& window, const ControlDef& def, QWidget* client) {
   switch (def.kind) {
     case ControlKind::TransparentLabel:
       return std::make_unique<LabelControl>(window, def, Place(new LabelWidget(client, def), def));
@@ -137,8 +136,7 @@ EditWidget::EditWidget(QWidget* parent, const ControlDef& def) : QPlainTextEdit(
   setFont(ToQFont(def.font));
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(def.scrollBars == ScrollBars::Vertical ? Qt::ScrollBarAlwaysOn
-                                                                    : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(def.scrollBars == ScrollBars::Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QPalette pal = palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -44,8 +44,7 @@ class QtControl : public ControlBase {
 };
 
 // Creates the widget of a control definition in `client` and its control.
-std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def,
-                                       QWidget* client);
+std::unique_ptr<QtControl> MakeControl(const std::string& windowName, const ControlDef& def, QWidget* client);
 
 // Names, places and sizes a control's widget as its definition says.
 template <typename W>

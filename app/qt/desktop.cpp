@@ -44,8 +44,8 @@ class BoxPlacer : public QObject {
     if (watched == box_ && e->type() == QEvent::Show) {
       const FrameMetrics frame;
       Centre(QMargins(frame.border, frame.border + frame.caption, frame.border, frame.border));
-    } else if (watched != box_ && (e->type() == QEvent::Expose || e->type() == QEvent::Move ||
-                                   e->type() == x11::FrameChanged())) {
+    } else if (watched != box_ &&
+               (e->type() == QEvent::Expose || e->type() == QEvent::Move || e->type() == x11::FrameChanged())) {
       TryFramed();
     }
     return false;
@@ -126,8 +126,8 @@ void FitTitle(QMessageBox& box) {
   if (grid == nullptr) return;
   const QMargins m = grid->contentsMargins();
   const int wanted = CaptionWidth(box.windowTitle()) - m.left() - m.right();
-  grid->addItem(new QSpacerItem(std::max(0, wanted), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
-                grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  grid->addItem(new QSpacerItem(std::max(0, wanted), 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                std::max(1, grid->columnCount()));
 }
 
 void BelongToProgram(QWidget* box) {

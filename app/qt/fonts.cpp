@@ -29,10 +29,12 @@ struct DeclaredFace {
   const char* resource;
   QStringList families;
 };
-const DeclaredFace kSongFace{":/fonts/song.ttf", {QStringLiteral("Dorvessa Song"), QStringLiteral("AR PL UMing CN"),
-                                                  QStringLiteral("Noto Serif CJK SC")}};
-const DeclaredFace kGuiFace{":/fonts/sans.ttf", {QStringLiteral("Dorvessa Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                                                 QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")}};
+const DeclaredFace kSongFace{":/fonts/song.ttf",
+                             {QStringLiteral("Dorvessa Song"), QStringLiteral("AR PL UMing CN"),
+                              QStringLiteral("Noto Serif CJK SC")}};
+const DeclaredFace kGuiFace{":/fonts/sans.ttf",
+                            {QStringLiteral("Dorvessa Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN")}};
 // The package of the installed sans face, which draws what the game's own
 // faces lack.
 constexpr const char* kFallbackPackage = "fonts-wqy-microhei";
@@ -45,8 +47,8 @@ void InstallFonts() {
     // Read where they lie in the program (stored uncompressed), not copied.
     for (const DeclaredFace* face : {&kSongFace, &kGuiFace}) {
       const QResource font(QString::fromLatin1(face->resource));
-      QFontDatabase::addApplicationFontFromData(
-          QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())));
+      QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                                                        static_cast<qsizetype>(font.size())));
     }
     return true;
   }();
@@ -61,8 +63,7 @@ void InstallFonts() {
 
   static bool told = false;
   if (!told && !QFontDatabase::families().contains(kGuiFace.families[1]))
-    std::fprintf(stderr,
-                 "dorvessa: the font for texts beyond the game's own is missing; install the package %s\n",
+    std::fprintf(stderr, "dorvessa: the font for texts beyond the game's own is missing; install the package %s\n",
                  kFallbackPackage);
   told = true;
 }

@@ -14,7 +14,6 @@ namespace frame {
 // The control of an edit box, whose widget it makes in `client` when the
 // box first needs one: at once for a box defined visible or with a content
 // its document would change, else when it is shown or given such a content.
-std::unique_ptr<QtControl> MakeEditControl(const std::string& windowName, const ControlDef& def,
-                                           QWidget* client);
+std::unique_ptr<QtControl> MakeEditControl(const std::string& windowName, const ControlDef& def, QWidget* client);
 
 }  // namespace frame

@@ -84,8 +84,7 @@ int JpegScale(int imageWidth, int imageHeight, int coverWidth, int coverHeight) 
   return 8;
 }
 
-std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth,
-                                  int coverHeight) {
+std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth, int coverHeight) {
   if (data == nullptr || size == 0) return std::nullopt;
   jpeg_decompress_struct info{};
   ErrorManager err{};

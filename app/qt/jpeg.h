@@ -53,8 +53,7 @@ int JpegScale(int imageWidth, int imageHeight, int coverWidth, int coverHeight);
 // those scales only, and decodes at 4/8 faster than at 3/8 and at 8/8 more
 // than twice as fast as at 7/8. Damaged or truncated data gives no picture,
 // never an exit. A picture libjpeg could only partly decode counts as damaged.
-std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth = 0,
-                                  int coverHeight = 0);
+std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size, int coverWidth = 0, int coverHeight = 0);
 
 // Decodes a JPEG at the smallest of those scales that covers width x height
 // and resizes it to exactly that (Resize's filter), a row at a time as

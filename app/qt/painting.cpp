@@ -76,8 +76,8 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   p.scale(1 / ratio, 1 / ratio);
   p.setFont(font);
   const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
-  const QRect r(QPoint(0, 0), QSize(static_cast<int>(std::lround(width() * ratio)),
-                                    static_cast<int>(std::lround(height() * ratio))));
+  const QRect r(QPoint(0, 0),
+                QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio))));
   const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p.layoutDirection()) ? &LaidOut(font) : nullptr;
   auto draw = [&](QColor colour, int dx, int dy) {
     p.setPen(colour);
@@ -90,8 +90,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 
 // ---- PictureWidget ----
 
-PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def)
-    : PressableWidget(parent), picture_(def.picture) {
+PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def) : PressableWidget(parent), picture_(def.picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -136,16 +135,13 @@ void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
 
 // ---- ClientArea ----
 
-ClientArea::ClientArea(QWidget* parent, const WindowDef& def, QSize size)
-    : QWidget(parent), picture_(def.background) {
+ClientArea::ClientArea(QWidget* parent, const WindowDef& def, QSize size) : QWidget(parent), picture_(def.background) {
   PictureSizeKnown(picture_, size);
   resize(size);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-const QPixmap& ClientArea::Background() const {
-  return background_.For(picture_, size(), devicePixelRatioF());
-}
+const QPixmap& ClientArea::Background() const { return background_.For(picture_, size(), devicePixelRatioF()); }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);

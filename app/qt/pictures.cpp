@@ -75,8 +75,7 @@ QImage LoadPicture(const std::string& resourcePath, QSize cover) {
 
 Qt::TransformationMode ScalingMode() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr && SmoothPictures(screen->depth()) ? Qt::SmoothTransformation
-                                                              : Qt::FastTransformation;
+  return screen != nullptr && SmoothPictures(screen->depth()) ? Qt::SmoothTransformation : Qt::FastTransformation;
 }
 
 // ---- StretchedPicture ----

@@ -24,7 +24,7 @@ struct PictureAhead {
   const std::string path;  // set before the worker starts, and not changed
   // Under Ahead::mutex.
   bool sizeKnown;
-  QSize size;  // device-independent
+  QSize size;         // device-independent
   bool done = false;  // image is final (null: not made here after all)
   QImage image;
 };
@@ -97,8 +97,7 @@ void DecodePicturesAhead(const WindowDef& def, qreal ratio) {
   // Below a menu bar, the client area's height is known once the menu bar
   // is made.
   const Size client = ClientSize({def.width, def.height}, FrameMetrics{});
-  add(def.background,
-      def.menu.empty() ? std::optional<QSize>(QSize(client.width, client.height)) : std::nullopt);
+  add(def.background, def.menu.empty() ? std::optional<QSize>(QSize(client.width, client.height)) : std::nullopt);
   for (const ControlDef& c : def.controls)
     if (c.kind == ControlKind::PictureBox) add(c.picture, QSize(c.width, c.height));
   if (todo.empty()) return;

@@ -16,8 +16,7 @@ QtPlatform* current = nullptr;
 
 QtPlatform* TheQtPlatform() { return current; }
 
-QtPlatform::QtPlatform()
-    : calls_(MakeCallTaker()), input_(MakeInputExaminer()), frameWatch_(x11::WatchFrames()) {
+QtPlatform::QtPlatform() : calls_(MakeCallTaker()), input_(MakeInputExaminer()), frameWatch_(x11::WatchFrames()) {
   current = this;
 }
 

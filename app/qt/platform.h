@@ -55,7 +55,7 @@ class QtPlatform final : public Platform {
   std::unique_ptr<QObject> input_;
   std::unique_ptr<QWidget> hiddenOwner_;
   std::unique_ptr<QAbstractNativeEventFilter> frameWatch_;  // on X11
-  std::vector<QEventLoop*> waits_;  // the modal waits running, innermost last
+  std::vector<QEventLoop*> waits_;                          // the modal waits running, innermost last
 };
 
 // The platform from InitialiseToolkit to ShutDown, else null.

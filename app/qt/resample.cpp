@@ -106,8 +106,7 @@ void FourPixels(const std::uint8_t* const* rows, std::size_t x, const __m128i* w
 }
 
 template <int Pairs>
-std::size_t DownSse2(const std::uint8_t* const* rows, std::size_t bytes, const std::int32_t* pairs,
-                     std::uint8_t* out) {
+std::size_t DownSse2(const std::uint8_t* const* rows, std::size_t bytes, const std::int32_t* pairs, std::uint8_t* out) {
   __m128i weights[Pairs];
   for (int p = 0; p < Pairs; ++p) weights[p] = _mm_set1_epi32(pairs[p]);
   std::size_t x = 0;
@@ -125,13 +124,26 @@ void Down(const std::uint8_t* const* rows, std::size_t bytes, const Kernel& k, i
   const std::int32_t* pairs = &k.pairs[static_cast<std::size_t>(y) * ((k.taps + 1) / 2)];
   if (k.taps % 2 == 0) {
     switch (k.taps / 2) {  // the usual windows, unrolled
-      case 1: x = DownSse2<1>(rows, bytes, pairs, out); break;
-      case 2: x = DownSse2<2>(rows, bytes, pairs, out); break;
-      case 3: x = DownSse2<3>(rows, bytes, pairs, out); break;
-      case 4: x = DownSse2<4>(rows, bytes, pairs, out); break;
-      case 5: x = DownSse2<5>(rows, bytes, pairs, out); break;
-      case 6: x = DownSse2<6>(rows, bytes, pairs, out); break;
-      default: break;
+      case 1:
+        x = DownSse2<1>(rows, bytes, pairs, out);
+        break;
+      case 2:
+        x = DownSse2<2>(rows, bytes, pairs, out);
+        break;
+      case 3:
+        x = DownSse2<3>(rows, bytes, pairs, out);
+        break;
+      case 4:
+        x = DownSse2<4>(rows, bytes, pairs, out);
+        break;
+      case 5:
+        x = DownSse2<5>(rows, bytes, pairs, out);
+        break;
+      case 6:
+        x = DownSse2<6>(rows, bytes, pairs, out);
+        break;
+      default:
+        break;
     }
   }
 #endif

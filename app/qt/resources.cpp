@@ -11,7 +11,10 @@
 // cuts) are compiled into this static library; naming their initialisers here
 // links them into every program that starts the frame. Q_INIT_RESOURCE must
 // be used outside any namespace.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); Q_INIT_RESOURCE(fonts); }
+static void RegisterResources() {
+  Q_INIT_RESOURCE(resources);
+  Q_INIT_RESOURCE(fonts);
+}
 
 namespace frame {
 

@@ -35,10 +35,9 @@ void LaunchProcess(const std::string& program, const std::vector<std::string>& a
     process->deleteLater();
     tell(succeeded);
   };
-  QObject::connect(process, &QProcess::finished, process,
-                   [finish](int code, QProcess::ExitStatus status) {
-                     finish(status == QProcess::NormalExit && code == 0);
-                   });
+  QObject::connect(process, &QProcess::finished, process, [finish](int code, QProcess::ExitStatus status) {
+    finish(status == QProcess::NormalExit && code == 0);
+  });
   QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) finish(false);
   });

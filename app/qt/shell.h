@@ -14,8 +14,7 @@ namespace frame::shell {
 // Starts `program` with `args` (no shell involved) without waiting, and
 // tells `done` once whether it exited with status 0: later, from the event
 // loop, or at once when the program cannot be started.
-using Launcher =
-    std::function<void(const std::string& program, const std::vector<std::string>& args, Done done)>;
+using Launcher = std::function<void(const std::string& program, const std::vector<std::string>& args, Done done)>;
 
 // How programs are started: by default as child processes; tests record
 // launches instead of starting browsers. An empty function restores the

@@ -43,8 +43,7 @@ int Run(int argc, char** argv, const WindowDef& start) {
   // needed only when the window is shown).
   EnsureResources();
   DecodeIconAhead();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    DecodePicturesAhead(start, screen->devicePixelRatio());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) DecodePicturesAhead(start, screen->devicePixelRatio());
   InitialiseToolkit();
   const int status = RunStartWindow(start);
   ShutDown();

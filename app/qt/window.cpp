@@ -68,8 +68,8 @@ class QtWindow final : public NativeWindow {
 };
 
 Qt::WindowFlags FlagsFor(const WindowDef& def, bool taskbarEntry) {
-  Qt::WindowFlags flags = (taskbarEntry ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = (taskbarEntry ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (def.minimiseButton) flags |= Qt::WindowMinimizeButtonHint;
   if (def.maximiseButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;

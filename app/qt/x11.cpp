@@ -27,8 +27,7 @@ xcb_connection_t* Connection() {
 
 // The atoms the frame uses, interned once for the connection.
 struct Atoms {
-  xcb_atom_t state = XCB_ATOM_NONE, skipTaskbar = XCB_ATOM_NONE, modal = XCB_ATOM_NONE,
-             frameExtents = XCB_ATOM_NONE;
+  xcb_atom_t state = XCB_ATOM_NONE, skipTaskbar = XCB_ATOM_NONE, modal = XCB_ATOM_NONE, frameExtents = XCB_ATOM_NONE;
 };
 
 // Each atom's name and its place in Atoms.
@@ -106,8 +105,8 @@ void KeepOffTaskbar(QWindow* window, bool modal) {
   // Added before the window is first mapped; the toolkit keeps the states it
   // finds there when it adds its own.
   const std::array<xcb_atom_t, 2> states = {atoms.skipTaskbar, atoms.modal};
-  xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state,
-                      XCB_ATOM_ATOM, 32, modal ? 2 : 1, states.data());
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), atoms.state, XCB_ATOM_ATOM,
+                      32, modal ? 2 : 1, states.data());
   xcb_flush(c);
 }
 

@@ -41,7 +41,7 @@ class RepeatWithoutRelease {
   bool Granted();
 
  private:
-  void* connection_ = nullptr;  // null once answered, or off X
+  void* connection_ = nullptr;                 // null once answered, or off X
   unsigned int useExtension_ = 0, flags_ = 0;  // the requests' sequence numbers
   bool granted_ = false;
 };

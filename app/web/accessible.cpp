@@ -15,13 +15,11 @@ namespace {
 
 // role: an ARIA role, "" for plain text, "none" for an element kept from
 // assistive technology; checked: -1 when the role has no such state.
-EM_JS(void, page_describe, (int window, int index, const char* role, const char* name, int checked), {
-  Page.describe(window, index, UTF8ToString(role), UTF8ToString(name), checked);
-});
+EM_JS(void, page_describe, (int window, int index, const char* role, const char* name, int checked),
+      { Page.describe(window, index, UTF8ToString(role), UTF8ToString(name), checked); });
 EM_JS(void, page_announce, (const char* text), { Page.announce(UTF8ToString(text)); });
-EM_JS(void, page_reading_order, (int window, const char* order), {
-  Page.readingOrder(window, JSON.parse(UTF8ToString(order)));
-});
+EM_JS(void, page_reading_order, (int window, const char* order),
+      { Page.readingOrder(window, JSON.parse(UTF8ToString(order))); });
 
 const char* AriaRole(const ControlDef& def) {
   switch (RoleOf(def)) {
@@ -55,8 +53,7 @@ void DescribeControls(const LoadedWindow& window, int) {
   for (const auto& control : window.Controls()) Describe(window, static_cast<const WebControl&>(*control));
 }
 
-void CaptionChanged(const LoadedWindow& window, const ControlBase& control, const GbText& before,
-                    const GbText& after) {
+void CaptionChanged(const LoadedWindow& window, const ControlBase& control, const GbText& before, const GbText& after) {
   const CaptionNews news = CaptionChange(window, control, before, after);
   if (!news.name && !news.checked && news.renamed.empty()) return;
   Describe(window, static_cast<const WebControl&>(control));

@@ -13,8 +13,7 @@ namespace frame::web {
 void DescribeControls(const LoadedWindow& window, int id);
 
 // A caption of `control` changed from `before` to `after`.
-void CaptionChanged(const LoadedWindow& window, const ControlBase& control, const GbText& before,
-                    const GbText& after);
+void CaptionChanged(const LoadedWindow& window, const ControlBase& control, const GbText& before, const GbText& after);
 
 // Orders the elements of the page's window `id` as a reader reads them: in
 // lines from the top, each from the left (the stacking order, which the

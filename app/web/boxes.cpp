@@ -13,9 +13,8 @@ namespace {
 
 // kind: "box" (task-modal: over every window), "top" (system-modal: over
 // every window, blocking none), "fatal" (the fatal-error report).
-EM_JS(void, page_show_box, (int box, const char* kind, const char* title, const char* text, int error), {
-  Page.showBox(box, UTF8ToString(kind), UTF8ToString(title), UTF8ToString(text), error != 0);
-});
+EM_JS(void, page_show_box, (int box, const char* kind, const char* title, const char* text, int error),
+      { Page.showBox(box, UTF8ToString(kind), UTF8ToString(title), UTF8ToString(text), error != 0); });
 EM_JS(void, page_close_box, (int box), { Page.closeBox(box); });
 EM_JS(void, page_bring_back_box, (), { Page.bringBackBox(); });
 

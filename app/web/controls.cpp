@@ -11,24 +11,26 @@
 #include <utility>
 
 #include "app/web/accessible.h"
+#include "app/web/fonts.h"
 #include "app/web/painting.h"
 #include "app/web/pictures.h"
 #include "app/web/text.h"
-#include "app/web/fonts.h"
 
 namespace frame::web {
 namespace {
 
 EM_JS(void, page_make_control,
-      (int window, int index, const char* name, const char* kind, int left, int top, int width, int height,
-       int visible, int pressable),
+      (int window, int index, const char* name, const char* kind, int left, int top, int width, int height, int visible,
+       int pressable),
       {
-        Page.makeControl(window, index, UTF8ToString(name), UTF8ToString(kind), left, top, width, height,
-                         visible != 0, pressable != 0);
+        Page.makeControl(window, index, UTF8ToString(name), UTF8ToString(kind), left, top, width, height, visible != 0,
+                         pressable != 0);
       });
 EM_JS(void, page_set_visible, (int window, int index, int visible), { Page.setVisible(window, index, visible != 0); });
-EM_JS(void, page_set_size, (int window, int index, int width, int height), { Page.setSize(window, index, width, height); });
-EM_JS(void, page_set_text, (int window, int index, const char* text), { Page.setText(window, index, UTF8ToString(text)); });
+EM_JS(void, page_set_size, (int window, int index, int width, int height),
+      { Page.setSize(window, index, width, height); });
+EM_JS(void, page_set_text, (int window, int index, const char* text),
+      { Page.setText(window, index, UTF8ToString(text)); });
 EM_JS(char*, page_edit_text, (int window, int index), {
   const text = Page.editText(window, index);
   const size = lengthBytesUTF8(text) + 1;
@@ -65,7 +67,8 @@ bool TakesPresses(const WindowDef& window, const ControlDef& def) {
 class LabelControl final : public WebControl {
  public:
   LabelControl(const LoadedWindow& window, const ControlDef& def, int id, int index)
-      : WebControl(window, def, id, index), caption_(def.text),
+      : WebControl(window, def, id, index),
+        caption_(def.text),
         points_(PointsOfHeight(def.font ? def.font->height : 0)),
         pixels_(def.font ? std::abs(def.font->height) : 0) {
     MakeElement();

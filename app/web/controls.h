@@ -14,8 +14,13 @@ namespace frame::web {
 class WebControl : public ControlBase {
  public:
   WebControl(const LoadedWindow& window, const ControlDef& def, int id, int index)
-      : ControlBase(window.Definition().name, def), loaded_(window), window_(id), index_(index),
-        width_(def.width), height_(def.height), visible_(def.visible) {}
+      : ControlBase(window.Definition().name, def),
+        loaded_(window),
+        window_(id),
+        index_(index),
+        width_(def.width),
+        height_(def.height),
+        visible_(def.visible) {}
   int WindowId() const { return window_; }
   int Index() const { return index_; }
   bool Visible() const override { return visible_; }

@@ -55,16 +55,15 @@ std::string PassesCss(const std::vector<TextPass>& passes) {
     shadows += std::to_string(it->dx - text.dx) + "px " + std::to_string(it->dy - text.dy) + "px 0 " +
                CssColour(it->colour);
   }
-  return "color:" + CssColour(text.colour) + ";--dx:" + std::to_string(text.dx) + "px;--dy:" +
-         std::to_string(text.dy) + "px;text-shadow:" + (shadows.empty() ? "none" : shadows) + ";";
+  return "color:" + CssColour(text.colour) + ";--dx:" + std::to_string(text.dx) + "px;--dy:" + std::to_string(text.dy) +
+         "px;text-shadow:" + (shadows.empty() ? "none" : shadows) + ";";
 }
 
 }  // namespace
 
 void PaintLabel(int window, int index, const ControlDef& def, int pixels) {
   const std::string css = "font:" + CssFont(def.font, pixels) + ";justify-content:" + Justify(def.hAlign) +
-                          ";align-items:" + Align(def.vAlign) + ";" +
-                          PassesCss(TextPasses(def.effect, def.colour)) +
+                          ";align-items:" + Align(def.vAlign) + ";" + PassesCss(TextPasses(def.effect, def.colour)) +
                           "cursor:" + (def.cursor == Cursor::PointingHand ? "pointer" : "default") + ";";
   page_style(window, index, css.c_str());
 }

@@ -10,9 +10,8 @@ namespace frame::web {
 namespace {
 
 EM_JS(int, page_colour_depth, (), { return screen.colorDepth | 0; });
-EM_JS(void, page_picture, (int window, int index, const char* resource, int width, int height, int smooth), {
-  Page.picture(window, index, UTF8ToString(resource), width, height, smooth != 0);
-});
+EM_JS(void, page_picture, (int window, int index, const char* resource, int width, int height, int smooth),
+      { Page.picture(window, index, UTF8ToString(resource), width, height, smooth != 0); });
 
 }  // namespace
 

@@ -27,9 +27,8 @@ EM_JS(void, page_make_window,
       (int id, const char* name, const char* title, int outerWidth, int outerHeight, int border, int caption,
        int menuBar, int clientWidth, int clientHeight, int isPage, int modal, const char* menu),
       {
-        Page.makeWindow(id, UTF8ToString(name), UTF8ToString(title), outerWidth, outerHeight, border, caption,
-                        menuBar, clientWidth, clientHeight, isPage != 0, modal != 0,
-                        JSON.parse(UTF8ToString(menu)));
+        Page.makeWindow(id, UTF8ToString(name), UTF8ToString(title), outerWidth, outerHeight, border, caption, menuBar,
+                        clientWidth, clientHeight, isPage != 0, modal != 0, JSON.parse(UTF8ToString(menu)));
       });
 EM_JS(void, page_show_window, (int id), { Page.showWindow(id); });
 EM_JS(void, page_activate_window, (int id), { Page.activateWindow(id); });

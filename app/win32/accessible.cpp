@@ -140,9 +140,7 @@ class ControlAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
     return standard_->accHitTest(x, y, child);
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    return standard_->accDoDefaultAction(child);
-  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
     return standard_->put_accName(child, name);
   }
@@ -197,8 +195,8 @@ long AccessibleStateOf(const Part& part, long standard) {
 LRESULT AccessibleObject(Part& part, WPARAM w, LPARAM l) {
   if (static_cast<LONG>(static_cast<DWORD>(l)) != OBJID_CLIENT) return 0;
   // Loaded once assistive technology asks, not with the program.
-  static auto* standardObject =
-      SystemFunction<decltype(CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  static auto* standardObject = SystemFunction<decltype(CreateStdAccessibleObject)>(L"oleacc.dll",
+                                                                                    "CreateStdAccessibleObject");
   static auto* fromObject = SystemFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
   if (standardObject == nullptr || fromObject == nullptr || !EnsureCom()) return 0;
   IAccessible* standard = nullptr;
@@ -219,7 +217,8 @@ void CaptionChanged(Part& part, const GbText& before) {
   if (news.name) Notify(EVENT_OBJECT_NAMECHANGE, part.hwnd);
   if (news.checked) Notify(EVENT_OBJECT_STATECHANGE, part.hwnd);
   for (const ControlBase* named : news.renamed)
-    if (const Part* other = part.window->PartNamed(named->Definition().name)) Notify(EVENT_OBJECT_NAMECHANGE, other->hwnd);
+    if (const Part* other = part.window->PartNamed(named->Definition().name))
+      Notify(EVENT_OBJECT_NAMECHANGE, other->hwnd);
 }
 
 }  // namespace frame::win32

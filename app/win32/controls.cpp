@@ -352,8 +352,7 @@ bool MakeChildWindow(Part& part, HWND parent, HWND above) {
                               r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (part.hwnd == nullptr) return false;
   SetPropW(part.hwnd, kPartProp, &part);
-  SetWindowPos(part.hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(part.hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (c.kind == ControlKind::EditBox) {
     SendMessageW(part.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(part.window->GuiFont()), FALSE);
     SendMessageW(part.hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit

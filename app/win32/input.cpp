@@ -37,7 +37,8 @@ void Mouse(const MSG& m) {
   // one whose device pixels the pointer is on.
   const auto logical = [dpi](int device) {
     const int scaled = device * 96;
-    return scaled >= 0 ? scaled / static_cast<int>(dpi) : -((-scaled + static_cast<int>(dpi) - 1) / static_cast<int>(dpi));
+    return scaled >= 0 ? scaled / static_cast<int>(dpi)
+                       : -((-scaled + static_cast<int>(dpi) - 1) / static_cast<int>(dpi));
   };
   const int keys = ((m.wParam & MK_CONTROL) ? kCtrl : 0) | ((m.wParam & MK_SHIFT) ? kShift : 0) |
                    (GetKeyState(VK_MENU) < 0 ? kAlt : 0);
@@ -55,7 +56,8 @@ bool Key(const MSG& m) {
   if (m.wParam == VK_TAB && (keys & ~kShift) == 0) {
     if (down && TakesInput(window->Loaded())) {
       HWND focus = GetFocus();
-      HWND next = GetNextDlgTabItem(window->Handle(), focus != nullptr && IsChild(window->Handle(), focus) ? focus : nullptr,
+      HWND next = GetNextDlgTabItem(window->Handle(),
+                                    focus != nullptr && IsChild(window->Handle(), focus) ? focus : nullptr,
                                     (keys & kShift) != 0);
       if (next != nullptr && next != focus) SetFocus(next);
     }

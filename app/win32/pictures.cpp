@@ -12,9 +12,7 @@ namespace {
 // A memory DC with a bitmap selected into it, deselected when it goes.
 class SelectedDc {
  public:
-  SelectedDc(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) {
-    old_ = SelectObject(dc_, bitmap);
-  }
+  SelectedDc(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) { old_ = SelectObject(dc_, bitmap); }
   ~SelectedDc() {
     SelectObject(dc_, old_);
     DeleteDC(dc_);
@@ -106,8 +104,8 @@ bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
   RECT part;
   if (!IntersectRect(&part, &target, &clip)) return true;
   const SelectedDc from(dc, scaled_);
-  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, from.Dc(),
-         part.left - target.left, part.top - target.top, SRCCOPY);
+  BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, from.Dc(), part.left - target.left,
+         part.top - target.top, SRCCOPY);
   return true;
 }
 

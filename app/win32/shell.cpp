@@ -70,7 +70,8 @@ bool OpenWithRegisteredBrowser(const std::wstring& address) { return Browser()(a
 // ---- The platform's part ----
 
 void Win32Platform::OpenWithShell(const std::string& address, shell::Show show, shell::Done done) {
-  const bool opened = win32::OpenWithShell(WideFromUtf8(address), show == shell::Show::Normal ? SW_SHOWNORMAL : SW_SHOW);
+  const bool opened = win32::OpenWithShell(WideFromUtf8(address),
+                                           show == shell::Show::Normal ? SW_SHOWNORMAL : SW_SHOW);
   if (done) done(opened);
 }
 

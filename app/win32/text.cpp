@@ -28,8 +28,8 @@ std::wstring WideFromUtf8(std::string_view text) { return ToWide(CP_UTF8, text);
 
 GbText FromWide(std::wstring_view text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                    nullptr, nullptr);
   GbText gb(static_cast<std::size_t>(std::max(n, 0)), '\0');
   if (n > 0)
     WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), gb.data(), n, nullptr,

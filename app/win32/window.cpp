@@ -116,8 +116,7 @@ bool Win32Window::Create(HWND owner) {
     AddMenuItem(menu_, item, menuItems_);
   }
   const int width = Scaled(def.width, dpi_), height = Scaled(def.height, dpi_);
-  const Point at =
-      StartPosition(def, width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const Point at = StartPosition(def, width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   // Win32 takes the outer rectangle, frame, caption and menu bar included.
   hwnd_ = CreateWindowExW(0, kWindowClass, Wide(def.title).c_str(), StyleOf(def), at.x, at.y, width, height, owner,
                           menu_, GetModuleHandleW(nullptr), this);

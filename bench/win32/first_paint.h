@@ -95,8 +95,8 @@ inline LRESULT CALLBACK QueuedHook(int code, WPARAM removal, LPARAM l) {
   const MSG* msg = reinterpret_cast<const MSG*>(l);
   if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_PAINT && Watched(msg->hwnd) &&
       !watch.wrapped.count(msg->hwnd)) {
-    watch.wrapped[msg->hwnd] = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(msg->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WrappedProc)));
+    watch.wrapped[msg->hwnd] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(msg->hwnd, GWLP_WNDPROC,
+                                                                           reinterpret_cast<LONG_PTR>(&WrappedProc)));
   }
   return CallNextHookEx(watch.queued, code, removal, l);
 }

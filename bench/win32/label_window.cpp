@@ -45,8 +45,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
   messageFont = CreateFontIndirectW(&metrics.lfMessageFont);
-  HWND label = CreateWindowExW(0, L"STATIC", L"情侣骰子", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 140, 371, 24,
-                               window, nullptr, instance, nullptr);
+  HWND label = CreateWindowExW(0, L"STATIC", L"情侣骰子", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 140, 371, 24, window,
+                               nullptr, instance, nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont), FALSE);
 
   ShowWindow(window, show);

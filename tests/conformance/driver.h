@@ -58,8 +58,8 @@ struct LeftOut {
 };
 
 template <typename D>
-concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, int y, int held, char key,
-                          KeyMove move, bool on, std::function<void()> call) {
+concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, int y, int held, char key, KeyMove move,
+                          bool on, std::function<void()> call) {
   // ---- Messages ----
   // Takes every message waiting, as the frame's loop does.
   d.TakeMessages();

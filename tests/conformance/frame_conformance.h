@@ -469,11 +469,11 @@ TYPED_TEST_P(FrameConformance, APressOnOrActivationOfABlockedWindowBringsBackThe
     d.RequestClose(*outer);
   });
   EXPECT_TRUE(frame::LoadWindow(OuterModal(), &owner, true));
-  EXPECT_EQ(seen, (Lines{"InnerModal after a press on Owner: shown, active",
-                         "InnerModal after a press on OuterModal: shown, active",
-                         "InnerModal after Owner activated: shown, active",
-                         "OuterModal after a press on Owner: shown, active",
-                         "OuterModal after Owner activated: shown, active"}));
+  EXPECT_EQ(
+      seen,
+      (Lines{"InnerModal after a press on Owner: shown, active",
+             "InnerModal after a press on OuterModal: shown, active", "InnerModal after Owner activated: shown, active",
+             "OuterModal after a press on Owner: shown, active", "OuterModal after Owner activated: shown, active"}));
   EXPECT_EQ(Log(), (Lines{"created OuterModal", "created InnerModal"})) << "a blocked window ran a handler";
 
   // Once the modal windows have gone, a press is the window's own again.
@@ -645,8 +645,8 @@ TYPED_TEST_P(FrameConformance, ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNot
   d.Key(w, ' ', KeyMove::Up, kNoKey);
   this->Tap(w, 'H');
   this->Tap(w, '2');  // bound to nothing
-  EXPECT_EQ(Log(), (Lines{"Keyed press A 0,0 0", "Keyed release A 0,0 0", "Keyed press C 0,0 0", "Keyed release C 0,0 0",
-                          "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
+  EXPECT_EQ(Log(), (Lines{"Keyed press A 0,0 0", "Keyed release A 0,0 0", "Keyed press C 0,0 0",
+                          "Keyed release C 0,0 0", "Keyed press H 0,0 0", "Keyed release H 0,0 0"}));
   EXPECT_EQ(frame::FindWindow(testutil::Keyed()), &w);
 }
 
@@ -673,19 +673,17 @@ TYPED_TEST_P(FrameConformance, ABoundKeyReachesOnlyAShownEnabledControlOfAWindow
   EXPECT_EQ(Log(), Lines{});
 }
 
-REGISTER_TYPED_TEST_SUITE_P(FrameConformance, LoadingShowsAndActivatesTheWindowAndRaisesCreatedOnce,
-                            CreatedRunsBeforeTheFirstShow, LoadingALoadedWindowActivatesOrRestoresItAndMakesNoSecond,
-                            AnOwnerThatIsNotALiveWindowLoadsNothing,
-                            AWindowIsKnownByItsDefinitionsNameAndKeepsItsOwnCopy, EachKindHasItsOwnProperties,
-                            RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage,
-                            APendingDestructionIsCarriedOutBeforeAFreshLoad,
-                            AModalLoadDisablesTheOthersUntilTheWindowHasGone, NestedModalWindowsGiveBackWhatEachDisabled,
-                            APressOnOrActivationOfABlockedWindowBringsBackTheInnermostModalWindow,
-                            ATaskModalBoxBlocksEveryWindowWhileUp, ASystemModalBoxBlocksNoWindow,
-                            APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld, ADisabledWindowRaisesNothing,
-                            EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo,
-                            ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
-                            ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput);
+REGISTER_TYPED_TEST_SUITE_P(
+    FrameConformance, LoadingShowsAndActivatesTheWindowAndRaisesCreatedOnce, CreatedRunsBeforeTheFirstShow,
+    LoadingALoadedWindowActivatesOrRestoresItAndMakesNoSecond, AnOwnerThatIsNotALiveWindowLoadsNothing,
+    AWindowIsKnownByItsDefinitionsNameAndKeepsItsOwnCopy, EachKindHasItsOwnProperties,
+    RequestDestroyReturnsAtOnceAndTheWindowGoesWithItsMessage, APendingDestructionIsCarriedOutBeforeAFreshLoad,
+    AModalLoadDisablesTheOthersUntilTheWindowHasGone, NestedModalWindowsGiveBackWhatEachDisabled,
+    APressOnOrActivationOfABlockedWindowBringsBackTheInnermostModalWindow, ATaskModalBoxBlocksEveryWindowWhileUp,
+    ASystemModalBoxBlocksNoWindow, APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld,
+    ADisabledWindowRaisesNothing, EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo,
+    ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
+    ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput);
 
 // ---- The toolkit's routing of the pointer ----
 
@@ -713,7 +711,8 @@ TYPED_TEST_P(PointerConformance, TheReleaseGoesToTheControlUnderThePointer) {
   d.Release(w, 190, 5, kNoKey);  // over no control
   d.Press(w, 155, 65, kNoKey);
   d.Release(w, 60, 80, kNoKey);  // over the edit box, which binds nothing
-  EXPECT_EQ(Log(), (Lines{"First press A 5,5 0", "First release C 5,15 0", "First press C 5,15 0", "First press H 5,5 0"}));
+  EXPECT_EQ(Log(),
+            (Lines{"First press A 5,5 0", "First release C 5,15 0", "First press C 5,15 0", "First press H 5,5 0"}));
 }
 
 // The second press of a double click is no press; both releases are.

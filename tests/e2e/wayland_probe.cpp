@@ -7,10 +7,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "app/qt/start.h"
 #include "ui/main/main_window.h"
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source = argv[1];
-  const frame::Event event =
-      std::string(argv[2]) == "pressed" ? frame::Event::LeftPressed : frame::Event::Selected;
+  const frame::Event event = std::string(argv[2]) == "pressed" ? frame::Event::LeftPressed : frame::Event::Selected;
   QApplication app(argc, argv);
   frame::InitialiseToolkit();
   const frame::WindowDef& def = ui::MainWindowDefinition();

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/qt/window.h"
-#include "ui/info/info_windows.h"
-#include "ui/main/main_window.h"
 #include "fatal_box.h"
 #include "test_util.h"
+#include "ui/info/info_windows.h"
+#include "ui/main/main_window.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ void ReportWhenGone(frame::Window& w) {
     static int gone = 0;
     int othersShown = 0;
     for (QWidget* other : QApplication::topLevelWidgets())
-      if (other != top && dynamic_cast<frame::TopLevel*>(other) != nullptr && other->isVisible())
-        ++othersShown;
-    std::fprintf(stderr, "\n[gone #%d, box up: %s, others shown: %d]\n", ++gone,
-                 FatalBoxUp() ? "yes" : "no", othersShown);
+      if (other != top && dynamic_cast<frame::TopLevel*>(other) != nullptr && other->isVisible()) ++othersShown;
+    std::fprintf(stderr, "\n[gone #%d, box up: %s, others shown: %d]\n", ++gone, FatalBoxUp() ? "yes" : "no",
+                 othersShown);
     std::fflush(stderr);
   });
 }
@@ -83,9 +82,8 @@ TEST(FatalExitDeathTest, FromAModalInformationWindowEveryWindowGoesAfterTheBox) 
         std::fprintf(stderr, "\n[still running]\n");
       },
       ::testing::ExitedWithCode(255),
-      testutil::FatalBoxPattern(message, 0) +
-          ".*\\[gone #1, box up: no, others shown: [01]\\]"
-          ".*\\[gone #2, box up: no, others shown: 0\\]");
+      testutil::FatalBoxPattern(message, 0) + ".*\\[gone #1, box up: no, others shown: [01]\\]"
+                                              ".*\\[gone #2, box up: no, others shown: 0\\]");
 }
 
 TEST(FatalExitDeathTest, BeforeTheFirstShowTheWindowGoesAfterTheBox) {

@@ -226,7 +226,7 @@ class FakePlatform final : public frame::Platform {
   std::function<void(frame::LoadedWindow&)> whileMaking;
   std::function<void()> whileReportUp;
   std::function<void()> whileBoxUp;
-  std::set<std::string> refuse;  // definitions whose windows cannot be made
+  std::set<std::string> refuse;            // definitions whose windows cannot be made
   std::map<std::string, Window*> windows;  // the last made for each definition (may be gone)
   std::vector<RecordedBox> boxes;
   std::vector<std::string> reports;  // the fatal-error reports' texts (UTF-8)

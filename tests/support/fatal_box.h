@@ -18,21 +18,20 @@ namespace testutil {
 inline std::string DescribeBox(const QMessageBox& box) {
   QString text = box.text();
   text.replace(QChar('\n'), QChar('/'));
-  const char* icon = box.icon() == QMessageBox::Critical  ? "error"
+  const char* icon = box.icon() == QMessageBox::Critical ? "error"
                      : box.icon() == QMessageBox::NoIcon ? "none"
                                                          : "other";
-  const char* modality = box.windowModality() == Qt::NonModal         ? "none"
+  const char* modality = box.windowModality() == Qt::NonModal           ? "none"
                          : box.windowModality() == Qt::ApplicationModal ? "application"
-                                                                          : "window";
+                                                                        : "window";
   return "[box title=" + box.windowTitle().toStdString() + " icon=" + icon +
-         " buttons=" + std::to_string(box.buttons().size()) + " modality=" + modality +
-         " text=" + text.toStdString() + "]";
+         " buttons=" + std::to_string(box.buttons().size()) + " modality=" + modality + " text=" + text.toStdString() +
+         "]";
 }
 
 // Runs `action`, which is to end in a fatal error: each box that comes up is
 // described on stderr, `whileUp` runs, and the box is answered.
-inline void AnswerFatalBox(const std::function<void()>& action,
-                           const std::function<void()>& whileUp = {}) {
+inline void AnswerFatalBox(const std::function<void()>& action, const std::function<void()>& whileUp = {}) {
   AnswerBoxes(action, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(w);
@@ -47,8 +46,7 @@ inline void AnswerFatalBox(const std::function<void()>& action,
 // The description of the fatal-error box for `message` (UTF-8) and `code`,
 // as a regular expression.
 inline std::string FatalBoxPattern(const std::string& message, int code) {
-  return "\\[box title=错误 icon=error buttons=1 modality=none text=" + FatalTextPattern(message, code) +
-         "\\]";
+  return "\\[box title=错误 icon=error buttons=1 modality=none text=" + FatalTextPattern(message, code) + "\\]";
 }
 
 }  // namespace testutil

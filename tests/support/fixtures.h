@@ -45,12 +45,12 @@ class FakeLauncher {
     return launcher;
   }
   void Install() {
-    frame::shell::SetLauncher(
-        [this](const std::string& program, const std::vector<std::string>& args, frame::shell::Done done) {
-          launches.push_back({program, args});
-          if (deferred) pending.push_back(std::move(done));
-          else done(!starting || starting->count(program) > 0);
-        });
+    frame::shell::SetLauncher([this](const std::string& program, const std::vector<std::string>& args,
+                                     frame::shell::Done done) {
+      launches.push_back({program, args});
+      if (deferred) pending.push_back(std::move(done));
+      else done(!starting || starting->count(program) > 0);
+    });
   }
   // Installed again (a test may have replaced it), with no launch recorded,
   // every program starting and every outcome told at once.

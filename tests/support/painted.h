@@ -26,8 +26,7 @@ struct Blend {
 inline Blend OnLine(Rgb pixel, Rgb background, Rgb colour) {
   const double d[3] = {double(colour.r - background.r), double(colour.g - background.g),
                        double(colour.b - background.b)};
-  const double p[3] = {double(pixel.r - background.r), double(pixel.g - background.g),
-                       double(pixel.b - background.b)};
+  const double p[3] = {double(pixel.r - background.r), double(pixel.g - background.g), double(pixel.b - background.b)};
   const double length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
   if (length2 == 0) return {0, 1e9};
   const double t = std::clamp((p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length2, 0.0, 1.0);
@@ -62,8 +61,8 @@ inline std::vector<int> Counts(const std::vector<Rgb>& pixels, Rgb background, c
 // Whether `pixels` show text in `colour` and hardly any in the other
 // candidates: at least 30 pixels of it, `ratio` times as many as of the
 // others together.
-inline bool ShowsOnly(const std::vector<Rgb>& pixels, Rgb background, const std::vector<Rgb>& candidates,
-                      Rgb colour, int ratio = 10) {
+inline bool ShowsOnly(const std::vector<Rgb>& pixels, Rgb background, const std::vector<Rgb>& candidates, Rgb colour,
+                      int ratio = 10) {
   const std::vector<int> counts = Counts(pixels, background, candidates);
   const auto wanted = static_cast<std::size_t>(std::find(candidates.begin(), candidates.end(), colour) -
                                                candidates.begin());

@@ -25,9 +25,8 @@ inline std::vector<std::string>& Log() {
 // A handler that records "<what> x,y keys" (mouse) or "<what>".
 inline frame::Handler Record(const std::string& what, bool withArgs = true) {
   return [what, withArgs](frame::Window&, const frame::EventArgs& a) {
-    Log().push_back(withArgs ? what + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " +
-                                   std::to_string(a.keys)
-                             : what);
+    Log().push_back(
+        withArgs ? what + " " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.keys) : what);
   };
 }
 
@@ -180,9 +179,8 @@ inline const frame::WindowDef& Keyed() {
 
 // Every board above.
 inline std::vector<const frame::WindowDef*> TestWindows() {
-  return {&First(),          &Second(),         &Modal1(),  &Modal2(),   &WithMenu(), &AllButtons(),
-          &NoEsc(),          &NoTaskbar(),      &Placed(),  &HidesInCreated(), &DestroysItself(),
-          &Thrower(),        &AllKinds(),       &Keyed()};
+  return {&First(),     &Second(), &Modal1(),         &Modal2(),         &WithMenu(), &AllButtons(), &NoEsc(),
+          &NoTaskbar(), &Placed(), &HidesInCreated(), &DestroysItself(), &Thrower(),  &AllKinds(),   &Keyed()};
 }
 
 }  // namespace testutil

@@ -12,8 +12,8 @@
 namespace {
 
 TEST(Generator, IsTheCRuntimeSequenceForEverySeed) {
-  const std::uint32_t seeds[] = {0u, 1u, 2u, 99u, 4242u, 0x7FFFu, 0x8000u, 0xFFFFu, 0x10000u,
-                                 0x12345678u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+  const std::uint32_t seeds[] = {0u,      1u,       2u,          99u,         4242u,       0x7FFFu,     0x8000u,
+                                 0xFFFFu, 0x10000u, 0x12345678u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
   for (const std::uint32_t seed : seeds) {
     dice::Srand(seed);
     std::srand(seed);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/resources.h"
 #include "app/win32/resource_ids.h"
+#include "app/win32/resources.h"
 #include "engine_support.h"
 
 namespace {
@@ -26,17 +26,15 @@ std::string FileBytes(const std::string& path) {
 
 std::wstring Wide(const std::string& utf8) {
   std::wstring out(utf8.size(), L'\0');
-  out.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
-                          static_cast<int>(out.size()))));
+  out.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                          out.data(), static_cast<int>(out.size()))));
   return out;
 }
 
 std::string Narrow(const std::wstring& wide) {
   std::string out(wide.size() * 3, '\0');
   out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                                          out.data(), static_cast<int>(out.size()), nullptr,
-                                                          nullptr)));
+                                                          out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
   return out;
 }
 
@@ -116,8 +114,8 @@ TEST(Icon, HasEverySizeAndEachDecodes) {
   }
   // LoadImage, as a window class takes it, gives the exact small and large sizes.
   for (const int size : {16, 32, 48}) {
-    HICON icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DORVESSA), IMAGE_ICON, size, size, 0));
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DORVESSA), IMAGE_ICON,
+                                               size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
     ICONINFO info{};
     GetIconInfo(icon, &info);

@@ -139,12 +139,11 @@ TEST_P(WindowFromDefinition, FrameCaptionButtonsOwnerPlaceAndIcon) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowFromDefinition,
-                         ::testing::Values(Built{[] { return &First(); }, true},
-                                           Built{[] { return &AllButtons(); }, true},
-                                           Built{[] { return &NoTaskbar(); }, false},
-                                           Built{[] { return &Placed(); }, true}),
-                         [](const ::testing::TestParamInfo<Built>& info) { return info.param.def()->name; });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowFromDefinition,
+    ::testing::Values(Built{[] { return &First(); }, true}, Built{[] { return &AllButtons(); }, true},
+                      Built{[] { return &NoTaskbar(); }, false}, Built{[] { return &Placed(); }, true}),
+    [](const ::testing::TestParamInfo<Built>& info) { return info.param.def()->name; });
 
 TEST_F(Win32FrameTest, TheMenuBarHoldsTheItemsAndAChoiceRaisesSelectedByName) {
   Window& w = Load(WithMenu());
@@ -181,9 +180,9 @@ TEST_F(Win32FrameTest, ControlsAreMadeInDefinitionOrderTheFirstOnTopAtTheirPlace
   for (const ControlDef& c : AllKinds().controls) {
     HWND hwnd = testutil::ControlHwnd(w, c.name);
     ASSERT_NE(hwnd, nullptr) << c.name;
-    EXPECT_EQ(testutil::Text(testutil::RectInParent(hwnd)),
-              testutil::Text({Px(w, c.left), Px(w, c.top), Px(w, c.left) + Px(w, c.width),
-                              Px(w, c.top) + Px(w, c.height)}))
+    EXPECT_EQ(
+        testutil::Text(testutil::RectInParent(hwnd)),
+        testutil::Text({Px(w, c.left), Px(w, c.top), Px(w, c.left) + Px(w, c.width), Px(w, c.top) + Px(w, c.height)}))
         << c.name;
     EXPECT_EQ(IsWindowEnabled(hwnd) != FALSE, c.enabled) << c.name;
     EXPECT_TRUE(IsWindowVisible(hwnd)) << c.name;
@@ -342,8 +341,9 @@ TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowWhileUp) {
   EXPECT_EQ(result, frame::kOkButton);
   EXPECT_TRUE(IsWindowEnabled(Hwnd(w))) << "enabled again";
 
-  const auto titled =
-      testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题")); });
+  const auto titled = testutil::AnswerBoxes([&] {
+    frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题"));
+  });
   ASSERT_EQ(titled.size(), 1u);
   EXPECT_EQ(titled[0].title, "标题");
   EXPECT_TRUE(titled[0].errorIcon);
@@ -359,8 +359,8 @@ TEST_F(Win32FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
 }
 
 TEST_F(Win32FrameTest, EveryAnswerToABoxIsItsOkButton) {
-  for (testutil::Answer answer : {testutil::Answer::Ok, testutil::Answer::Esc, testutil::Answer::Enter,
-                                  testutil::Answer::Close}) {
+  for (testutil::Answer answer :
+       {testutil::Answer::Ok, testutil::Answer::Esc, testutil::Answer::Enter, testutil::Answer::Close}) {
     int result = -1;
     testutil::AnswerBoxes([&] { result = frame::ShowMessageBox(Gb("问题")); }, {}, answer);
     EXPECT_EQ(result, frame::kOkButton) << static_cast<int>(answer);
@@ -421,8 +421,8 @@ void DescribeFatalBox(HWND box, Window& w) {
   const std::size_t before = Log().size();
   testutil::Click(w, 105, 15);
   std::fprintf(stderr, "[box title=%s icon=%s buttons=%d windows-disabled=%d text=%s] [window %s, handlers run %zu]",
-               seen.title.c_str(), seen.errorIcon ? "error" : "none", seen.buttons, seen.windowsDisabled,
-               text.c_str(), IsWindowVisible(Hwnd(w)) ? "shown" : "hidden", Log().size() - before);
+               seen.title.c_str(), seen.errorIcon ? "error" : "none", seen.buttons, seen.windowsDisabled, text.c_str(),
+               IsWindowVisible(Hwnd(w)) ? "shown" : "hidden", Log().size() - before);
   std::fflush(stderr);
 }
 

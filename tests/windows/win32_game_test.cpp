@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "app/win32/controls.h"
 #include "app/win32/loop.h"
 #include "dice/dice.h"
@@ -23,7 +24,6 @@
 #include "ui/info/info_windows.h"
 #include "ui/main/main_window.h"
 #include "ui/site.h"
-#include "app/resources.h"
 #include "win32_support.h"
 
 namespace {
@@ -159,8 +159,8 @@ TEST_P(PressAt, ReachesTheTopmostControl) {
     EXPECT_EQ(reached, c.topmost);
   } else {
     // The client area itself, or a result label.
-    EXPECT_TRUE(reached.empty() || std::find(std::begin(names::kResults), std::end(names::kResults), reached) !=
-                                       std::end(names::kResults))
+    EXPECT_TRUE(reached.empty() ||
+                std::find(std::begin(names::kResults), std::end(names::kResults), reached) != std::end(names::kResults))
         << reached;
   }
   const std::string blog = "http://" + std::string(ui::kBlogHost), forum = "http://" + std::string(ui::kForumHost);
@@ -419,11 +419,11 @@ TEST_P(InfoWindow, TheTextBoxCoversTheWindowAndShowsTheStoredTextFromTheTop) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, InfoWindow,
-                         ::testing::Values(InfoCase{"使用说明", ui::UsageWindowDefinition, 459, 381, ":/texts/usage.txt", "Usage"},
-                                           InfoCase{"更新说明", ui::NotesWindowDefinition, 467, 411, ":/texts/notes.txt",
-                                                    "Notes"}),
-                         [](const ::testing::TestParamInfo<InfoCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Items, InfoWindow,
+    ::testing::Values(InfoCase{"使用说明", ui::UsageWindowDefinition, 459, 381, ":/texts/usage.txt", "Usage"},
+                      InfoCase{"更新说明", ui::NotesWindowDefinition, 467, 411, ":/texts/notes.txt", "Notes"}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return info.param.name; });
 
 // ---- The feedback link ----
 
@@ -542,8 +542,8 @@ class EventWatch {
  public:
   EventWatch() {
     current_ = this;
-    hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Hook, GetCurrentProcessId(),
-                            0, WINEVENT_OUTOFCONTEXT);
+    hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Hook, GetCurrentProcessId(), 0,
+                            WINEVENT_OUTOFCONTEXT);
   }
   ~EventWatch() {
     UnhookWinEvent(hook_);

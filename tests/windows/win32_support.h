@@ -249,7 +249,8 @@ inline std::vector<HWND> BoxesUp() {
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND hwnd, LPARAM out) -> BOOL {
-        if (ClassName(hwnd) == "#32770" && IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
+        if (ClassName(hwnd) == "#32770" && IsWindowVisible(hwnd))
+          reinterpret_cast<std::vector<HWND>*>(out)->push_back(hwnd);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&boxes));
@@ -306,8 +307,7 @@ inline void AnswerBox(HWND box, Answer answer) {
 // thread timer (the box's own loop runs it): each is described, `whileUp`
 // runs, and the box is answered.
 inline std::vector<SeenBox> AnswerBoxes(const std::function<void()>& action,
-                                        const std::function<void(HWND)>& whileUp = {},
-                                        Answer answer = Answer::Ok) {
+                                        const std::function<void(HWND)>& whileUp = {}, Answer answer = Answer::Ok) {
   struct State {
     std::vector<SeenBox> seen;
     std::vector<HWND> answered;

@@ -49,27 +49,26 @@ frame::WindowDef InfoWindow(const char* name, const char* title, int width, int 
 }  // namespace
 
 const frame::WindowDef& UsageWindowDefinition() {
-  static const frame::WindowDef def = InfoWindow(
-      "UsageWindow", "使用说明", 459, 381,
-      {ControlDef{.name = std::string(kFeedbackLink),
-                  .kind = ControlKind::HyperlinkBox,
-                  .left = 288,
-                  .top = 320,
-                  .width = 136,
-                  .height = 24,
-                  .text = Gb("点击留言"),
-                  .colour = {0, 0, 255},
-                  .cursor = frame::Cursor::PointingHand,
-                  .address = kFeedbackAddress,
-                  .overColour = {49, 106, 197},
-                  .openedColour = {128, 0, 0}},
-       TextBox(456, 352, ":/texts/usage.txt")});
+  static const frame::WindowDef def = InfoWindow("UsageWindow", "使用说明", 459, 381,
+                                                 {ControlDef{.name = std::string(kFeedbackLink),
+                                                             .kind = ControlKind::HyperlinkBox,
+                                                             .left = 288,
+                                                             .top = 320,
+                                                             .width = 136,
+                                                             .height = 24,
+                                                             .text = Gb("点击留言"),
+                                                             .colour = {0, 0, 255},
+                                                             .cursor = frame::Cursor::PointingHand,
+                                                             .address = kFeedbackAddress,
+                                                             .overColour = {49, 106, 197},
+                                                             .openedColour = {128, 0, 0}},
+                                                  TextBox(456, 352, ":/texts/usage.txt")});
   return def;
 }
 
 const frame::WindowDef& NotesWindowDefinition() {
-  static const frame::WindowDef def =
-      InfoWindow("NotesWindow", "更新说明", 467, 411, {TextBox(304, 200, ":/texts/notes.txt")});
+  static const frame::WindowDef def = InfoWindow("NotesWindow", "更新说明", 467, 411,
+                                                 {TextBox(304, 200, ":/texts/notes.txt")});
   return def;
 }
 

@@ -12,9 +12,9 @@ namespace ui {
 namespace {
 
 using frame::AccessibleRole;
-using frame::Cursor;
 using frame::ControlDef;
 using frame::ControlKind;
+using frame::Cursor;
 using frame::Event;
 using frame::Font;
 using frame::Gb;
@@ -47,10 +47,9 @@ ControlDef Label(std::string_view name, int left, int top, int width, int height
 // A kind marker: a check box to a screen reader, named by the kind's caption
 // beside it and checked while it shows "■".
 ControlDef Marker(dice::DiceKind kind, int left, int top, int width, int height, std::string_view caption) {
-  ControlDef marker =
-      Label(dice::KindOf(kind)->marker, left, top, width, height, "□", Song(-14, 400), kRed, HAlign::Centre);
-  marker.accessibility = {
-      .role = AccessibleRole::CheckBox, .namedBy = std::string(caption), .checkedCaption = Gb("■")};
+  ControlDef marker = Label(dice::KindOf(kind)->marker, left, top, width, height, "□", Song(-14, 400), kRed,
+                            HAlign::Centre);
+  marker.accessibility = {.role = AccessibleRole::CheckBox, .namedBy = std::string(caption), .checkedCaption = Gb("■")};
   return marker;
 }
 
@@ -72,12 +71,10 @@ ControlDef FaceListBox(std::string_view name, int left, int top, int width) {
 }
 
 std::vector<ControlDef> Controls() {
-  ControlDef forum = Label(kForumLink, 137, 244, 151, 47, "点击进入52dozo", Song(-12, 700), kRed,
-                           HAlign::Left);
+  ControlDef forum = Label(kForumLink, 137, 244, 151, 47, "点击进入52dozo", Song(-12, 700), kRed, HAlign::Left);
   forum.cursor = Cursor::PointingHand;
   forum.accessibility.role = AccessibleRole::Link;
-  ControlDef blog = Label(kBlogLink, 7, 257, 137, 23, "点击进入Mibbet博客", Song(-12, 700), kRed,
-                          HAlign::Centre);
+  ControlDef blog = Label(kBlogLink, 7, 257, 137, 23, "点击进入Mibbet博客", Song(-12, 700), kRed, HAlign::Centre);
   blog.cursor = Cursor::PointingHand;
   blog.accessibility.role = AccessibleRole::Link;
   ControlDef roll = Label(kRollButton, 128, 120, 96, 40, "摇骰子", Song(-24, 700), kRed, HAlign::Centre);
@@ -85,8 +82,8 @@ std::vector<ControlDef> Controls() {
   roll.accessibility.role = AccessibleRole::PushButton;
   return {
       forum,
-      Label(kHint, -4, 280, 368, 20, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了",
-            std::nullopt, kMagenta, HAlign::Centre),
+      Label(kHint, -4, 280, 368, 20, "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子就可以了", std::nullopt, kMagenta,
+            HAlign::Centre),
       blog,
       roll,
       Label(kOneDieResult, 72, 55, 215, 39, "", Song(-16, 700), kRed, HAlign::Centre),
@@ -145,11 +142,8 @@ std::vector<frame::HandlerEntry> Handlers() {
       {std::string(kForumLink), Event::LeftPressed,
        [](Window&, const frame::EventArgs&) { frame::shell::OpenAddress(kForumHost); }},
       {std::string(kAboutItem), Event::Selected,
-       [](Window&, const frame::EventArgs&) {
-         frame::ShowMessageBox(AboutText(), frame::kOk, Gb("注意"));
-       }},
-      {std::string(kExitItem), Event::Selected,
-       [](Window& w, const frame::EventArgs&) { frame::RequestDestroy(w); }},
+       [](Window&, const frame::EventArgs&) { frame::ShowMessageBox(AboutText(), frame::kOk, Gb("注意")); }},
+      {std::string(kExitItem), Event::Selected, [](Window& w, const frame::EventArgs&) { frame::RequestDestroy(w); }},
       {std::string(kNotesItem), Event::Selected,
        [](Window& w, const frame::EventArgs&) { frame::LoadWindow(NotesWindowDefinition(), &w, true); }},
       {std::string(kUsageItem), Event::Selected,
@@ -175,13 +169,9 @@ std::vector<frame::KeyBinding> Keys() {
 }  // namespace
 
 frame::GbText AboutText() {
-  const std::string lines = std::string(kAuthorStatement) + "\r\n" +
-                            "\r\n" +
-                            " 因使用本软件造成一切后果，作者不负任何责任！\r\n" +
-                            "\r\n" +
-                            "如有问题请联系：" + kAuthorEmail + "，\r\n" +
-                            "\r\n" +
-                            "或登陆 " + kBlogAddress + "  提交留言  ";
+  const std::string lines = std::string(kAuthorStatement) + "\r\n" + "\r\n" +
+                            " 因使用本软件造成一切后果，作者不负任何责任！\r\n" + "\r\n" + "如有问题请联系：" +
+                            kAuthorEmail + "，\r\n" + "\r\n" + "或登陆 " + kBlogAddress + "  提交留言  ";
   return Gb(lines);
 }
 
