@@ -22,8 +22,7 @@ bool EnsureCom() {
 
 void StopCom() {
   if (comStarted)
-    if (auto* uninitialise = SystemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize"))
-      uninitialise();
+    if (auto* uninitialise = SystemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize")) uninitialise();
   comStarted = false;
 }
 

@@ -30,13 +30,13 @@ std::string Encode(int width, int height, Colour colour) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Rgb c = colour(x, y);
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
-                             static_cast<unsigned char>(c.b)});
+      rgb.insert(rgb.end(),
+                 {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)});
     }
   std::string out;
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-      &out, width, height, 3, rgb.data(), 95);
+  stbi_write_jpg_to_func([](void* context, void* data,
+                            int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+                         &out, width, height, 3, rgb.data(), 95);
   return out;
 }
 
