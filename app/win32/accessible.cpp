@@ -26,6 +26,13 @@ namespace {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
+// A BSTR of `text`, from oleaut32, loaded when assistive technology first
+// asks (oleacc, which it asks through, loads it too); null when it cannot.
+BSTR MakeBstr(const std::wstring& text) {
+  static auto* allocate = SystemFunction<decltype(SysAllocString)>(L"oleaut32.dll", "SysAllocString");
+  return allocate != nullptr ? allocate(text.c_str()) : nullptr;
+}
+
 // The IAccessible of one control: name, role and state from the control,
 // everything else from the standard object of its window.
 class ControlAccessible final : public IAccessible {
@@ -69,14 +76,14 @@ class ControlAccessible final : public IAccessible {
     if (!IsSelf(child) || part == nullptr) return standard_->get_accName(child, name);
     if (name == nullptr) return E_POINTER;
     const std::wstring text = AccessibleName(*part);
-    *name = text.empty() ? nullptr : SysAllocString(text.c_str());
+    *name = text.empty() ? nullptr : MakeBstr(text);
     return text.empty() ? S_FALSE : S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     const std::shared_ptr<Part> part = part_.lock();
     if (!IsSelf(child) || part == nullptr) return standard_->get_accRole(child, role);
     if (role == nullptr) return E_POINTER;
-    VariantInit(role);
+    *role = VARIANT{};
     role->vt = VT_I4;
     role->lVal = AccessibleRoleOf(*part);
     return S_OK;
@@ -92,7 +99,7 @@ class ControlAccessible final : public IAccessible {
     const std::shared_ptr<Part> part = part_.lock();
     // A hyperlink box's value is its address, as a link's is.
     if (IsSelf(child) && part != nullptr && part->def.kind == ControlKind::HyperlinkBox && value != nullptr) {
-      *value = SysAllocString(WideFromUtf8(part->def.address).c_str());
+      *value = MakeBstr(WideFromUtf8(part->def.address));
       return S_OK;
     }
     return standard_->get_accValue(child, value);

@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "app/win32/dlls_on_demand.h"
+
 namespace frame::win32 {
 namespace {
 
@@ -10,12 +12,17 @@ bool comStarted = false;
 }  // namespace
 
 bool EnsureCom() {
-  if (!comStarted) comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  if (comStarted) return true;
+  // ole32 itself is loaded here, not with the program.
+  static auto* initialise = SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+  comStarted = initialise != nullptr &&
+               SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   return comStarted;
 }
 
 void StopCom() {
-  if (comStarted) CoUninitialize();
+  if (comStarted)
+    if (auto* uninitialise = SystemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize")) uninitialise();
   comStarted = false;
 }
 

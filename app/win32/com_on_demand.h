@@ -1,7 +1,7 @@
-// COM started only when something first needs it, not with the program:
-// what it buys is a first paint without COM's start (under Wine a fifth of
-// a second). The shell's "open" and assistive technology ask for it, and a
-// picture's decoding should the imaging factory fail without it.
+// COM started only when something first needs it, not with the program,
+// and its library loaded then too: what it buys is a start that neither
+// loads COM's libraries nor starts it (under Wine a fifth of a second).
+// The shell's "open" and assistive technology ask for it.
 #pragma once
 
 namespace frame::win32 {

@@ -11,6 +11,7 @@
 #include "app/win32/accessible.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
+#include "app/win32/hidden_edit_boxes.h"
 #include "app/win32/painting.h"
 #include "app/win32/pictures.h"
 #include "app/win32/text.h"
@@ -71,6 +72,17 @@ void Redraw(HWND hwnd) {
   UpdateWindow(hwnd);
 }
 
+// The pointer is over the hyperlink box: its over-colour until the system
+// says the pointer has left. Any of the pointer's messages says so, not only
+// a move: under Wine a pointer that comes from another window straight to a
+// press brings the press alone, without a move before it.
+void PointerOverLink(HWND hwnd, Part& part) {
+  if (part.link->Hovered()) return;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+  TrackMouseEvent(&track);
+  if (part.link->SetHovered(true)) Redraw(hwnd);
+}
+
 // The hyperlink box: a pointing hand, the over-colour while the pointer is
 // over it, and the shell's "open" on the press.
 LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -87,16 +99,15 @@ LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
     case WM_MOUSEMOVE:
-      if (!part->link->Hovered()) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&track);
-        if (part->link->SetHovered(true)) Redraw(hwnd);
-      }
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      PointerOverLink(hwnd, *part);
       return 0;
     case WM_MOUSELEAVE:
       if (part->link->SetHovered(false)) Redraw(hwnd);
       return 0;
     case WM_LBUTTONDOWN:
+      PointerOverLink(hwnd, *part);
       // On the press, not the release; a double click's second press opens nothing.
       part->link->Press([hwnd] { Redraw(hwnd); });
       return 0;
@@ -210,14 +221,22 @@ class LabelControl final : public Win32Control {
   }
 };
 
-// A multi-line edit box: its content, with CR LF line breaks.
+// A multi-line edit box: its content, with CR LF line breaks. One defined
+// hidden has no child window until it is shown (hidden_edit_boxes.h): its
+// content is then the part's.
 class EditControl final : public Win32Control {
  public:
   using Win32Control::Win32Control;
 
+  void SetVisible(bool visible) override {
+    Part* p = Live();
+    if (p == nullptr || (visible && !MakeNow(*p))) return;
+    Win32Control::SetVisible(visible);
+  }
   GbText Text() const override {
     const Part* p = Live();
     if (p == nullptr) return {};
+    if (p->hwnd == nullptr) return FromWide(p->text);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(p->hwnd)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(p->hwnd, text.data(), static_cast<int>(text.size()))));
     return FromWide(text);
@@ -225,6 +244,10 @@ class EditControl final : public Win32Control {
   void SetText(const GbText& text) override {
     Part* p = Live();
     if (p == nullptr) return;
+    if (p->hwnd == nullptr) {
+      p->text = Wide(text);
+      return;
+    }
     SetWindowTextW(p->hwnd, Wide(text).c_str());
     // The caret at the beginning, the view at the first line.
     SendMessageW(p->hwnd, EM_SETSEL, 0, 0);
@@ -282,10 +305,18 @@ void Part::MakeFont() {
 }
 
 bool CreatePartWindow(Part& part, HWND parent, HWND above) {
+  part.width = std::max(0, part.def.width);
+  part.height = std::max(0, part.def.height);
+  if (MadeWhenNeeded(part)) {
+    part.text = Wide(part.def.text);
+    return true;
+  }
+  return MakeChildWindow(part, parent, above);
+}
+
+bool MakeChildWindow(Part& part, HWND parent, HWND above) {
   RegisterPartClasses();
   const ControlDef& c = part.def;
-  part.width = std::max(0, c.width);
-  part.height = std::max(0, c.height);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
   DWORD exStyle = 0;
   const wchar_t* windowClass = kLabelClass;
@@ -297,7 +328,7 @@ bool CreatePartWindow(Part& part, HWND parent, HWND above) {
       break;
     case ControlKind::PictureBox:
       windowClass = kPictureClass;
-      part.picture.Own(LoadPicture(c.picture));
+      part.picture.Load(c.picture);
       break;
     case ControlKind::HyperlinkBox:
       windowClass = kLinkClass;
@@ -312,7 +343,8 @@ bool CreatePartWindow(Part& part, HWND parent, HWND above) {
       exStyle = WS_EX_CLIENTEDGE;
       style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP |
                (c.scrollBars == ScrollBars::Vertical ? WS_VSCROLL : 0);
-      part.text = Wide(c.text);
+      // The content it was given while it had no window, else its stored one.
+      if (!MadeWhenNeeded(part)) part.text = Wide(c.text);
       break;
   }
   const RECT r = part.Rect();

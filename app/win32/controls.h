@@ -46,8 +46,11 @@ struct Part : std::enable_shared_from_this<Part> {
 Part* PartOf(HWND hwnd);
 
 // Makes the child window of a part, below `above` in the stacking order
-// (null: at the top), with its stored settings.
+// (null: at the top), with its stored settings; an edit box defined hidden
+// gets its window only when it is shown (hidden_edit_boxes.h).
 bool CreatePartWindow(Part& part, HWND parent, HWND above);
+// Makes the child window of a part now, as CreatePartWindow describes.
+bool MakeChildWindow(Part& part, HWND parent, HWND above);
 // The control of the frame over a part, for the handlers.
 std::unique_ptr<ControlBase> MakeControl(const std::string& windowName, const std::shared_ptr<Part>& part);
 

@@ -15,6 +15,7 @@ void Win32Window::Relayout(UINT dpi) {
   guiFont_ = MakeGuiFont(dpi_);
   scaledBackground_.Reset();
   for (const auto& part : parts_) {
+    if (part->hwnd == nullptr) continue;  // an edit box not made yet takes the scale when it is
     const RECT r = part->Rect();
     SetWindowPos(part->hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     part->picture.Reset();

@@ -1,31 +1,13 @@
 #include "app/win32/pictures.h"
 
-#include <wincodec.h>
+#include <cstring>
 
 #include "app/look.h"
+#include "app/win32/jpeg_built_in.h"
 #include "app/win32/resources.h"
-#include "app/win32/wic_without_com.h"
 
 namespace frame::win32 {
 namespace {
-
-// A COM pointer released when it goes.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  ~Com() {
-    if (p_ != nullptr) p_->Release();
-  }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  T** operator&() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
 
 // A memory DC with a bitmap selected into it, deselected when it goes.
 class SelectedDc {
@@ -63,33 +45,13 @@ HBITMAP MakeDib(int width, int height, void** bits) {
 Picture::~Picture() { DeleteObject(bitmap_); }
 
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
-  Com<IWICImagingFactory> factory;
-  if (!MakeImagingFactory(&factory)) return nullptr;
-  Com<IWICStream> stream;
-  Com<IWICBitmapDecoder> decoder;
-  Com<IWICBitmapFrameDecode> frame;
-  Com<IWICFormatConverter> converter;
-  if (FAILED(factory->CreateStream(&stream)) ||
-      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-                                          static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
-      FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter)) ||
-      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0,
-                                   WICBitmapPaletteTypeCustom)))
-    return nullptr;
-  UINT width = 0, height = 0;
-  if (FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 || height > 16384)
-    return nullptr;
+  DecodedJpeg decoded;
+  if (!DecodeJpeg(bytes, decoded)) return nullptr;
   void* bits = nullptr;
-  HBITMAP dib = MakeDib(static_cast<int>(width), static_cast<int>(height), &bits);
+  HBITMAP dib = MakeDib(decoded.width, decoded.height, &bits);
   if (dib == nullptr) return nullptr;
-  const UINT stride = width * 4;
-  if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)))) {
-    DeleteObject(dib);
-    return nullptr;
-  }
-  return std::make_unique<Picture>(dib, static_cast<int>(width), static_cast<int>(height));
+  std::memcpy(bits, decoded.pixels.data(), decoded.pixels.size() * sizeof decoded.pixels[0]);
+  return std::make_unique<Picture>(dib, decoded.width, decoded.height);
 }
 
 std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath) {
@@ -106,17 +68,11 @@ int StretchMode() {
 
 StretchedPicture::~StretchedPicture() { Reset(); }
 
-void StretchedPicture::SetSource(const Picture* source) {
-  if (source == source_) return;
+bool StretchedPicture::Load(const std::string& resourcePath) {
   Reset();
-  owned_.reset();
-  source_ = source;
-}
-
-void StretchedPicture::Own(std::unique_ptr<Picture> source) {
-  Reset();
-  owned_ = std::move(source);
-  source_ = owned_.get();
+  source_ = LoadPicture(resourcePath);
+  path_ = source_ != nullptr ? resourcePath : std::string();
+  return source_ != nullptr;
 }
 
 void StretchedPicture::Reset() {
@@ -127,11 +83,13 @@ void StretchedPicture::Reset() {
 
 bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
   const int width = target.right - target.left, height = target.bottom - target.top;
-  if (source_ == nullptr || width <= 0 || height <= 0) return false;
+  if (path_.empty() || width <= 0 || height <= 0) return false;
   if (scaled_ == nullptr || size_.cx != width || size_.cy != height) {
     // Scaled once for this size, with the filter the display calls for (a
     // display change resets the copy, so its depth is asked only here).
     Reset();
+    if (source_ == nullptr) source_ = LoadPicture(path_);
+    if (source_ == nullptr) return false;
     void* bits = nullptr;
     scaled_ = MakeDib(width, height, &bits);
     if (scaled_ == nullptr) return false;
@@ -141,6 +99,8 @@ bool StretchedPicture::Draw(HDC dc, const RECT& target, const RECT& clip) {
     SetBrushOrgEx(to.Dc(), 0, 0, nullptr);
     StretchBlt(to.Dc(), 0, 0, width, height, from.Dc(), 0, 0, source_->Width(), source_->Height(), SRCCOPY);
   }
+  // The full-size pixels until another size is needed.
+  source_.reset();
   RECT part;
   if (!IntersectRect(&part, &target, &clip)) return true;
   const SelectedDc from(dc, scaled_);

@@ -1,6 +1,5 @@
-// Pictures on Windows: the stored JPEGs decoded with the Windows Imaging
-// Component into 32-bit device-independent bitmaps and stretched with GDI's
-// halftone filter.
+// Pictures on Windows: the stored JPEGs decoded (jpeg_built_in.h) into 32-bit
+// device-independent bitmaps and stretched with GDI's halftone filter.
 #pragma once
 
 #include <windows.h>
@@ -29,8 +28,7 @@ class Picture {
   int width_, height_;
 };
 
-// Decodes JPEG (or any format WIC reads) bytes; null when they cannot be
-// decoded.
+// Decodes JPEG bytes; null when they cannot be decoded.
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes);
 // A built-in picture (":/pictures/logo.jpg"), decoded; null when missing or damaged.
 std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath);
@@ -39,7 +37,11 @@ std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath);
 // display has more than 16 bits per pixel, plain pixel dropping otherwise.
 int StretchMode();
 
-// A picture stretched to a size, scaled once for each size it is drawn at.
+// A built-in picture stretched to a size, scaled once for each size it is
+// drawn at. The decoded picture is kept only until it has been scaled: the
+// scaled copy is what is drawn, and the picture is decoded again should
+// another size be needed (the dots per inch or the display changed), which
+// keeps the full-size pixels out of the program's memory.
 class StretchedPicture {
  public:
   StretchedPicture() = default;
@@ -47,10 +49,9 @@ class StretchedPicture {
   StretchedPicture(const StretchedPicture&) = delete;
   StretchedPicture& operator=(const StretchedPicture&) = delete;
 
-  // The picture it scales from; a picture box keeps its own.
-  void SetSource(const Picture* source);
-  void Own(std::unique_ptr<Picture> source);
-  const Picture* Source() const { return source_; }
+  // Decodes the built-in picture `resourcePath` (":/pictures/logo.jpg");
+  // false, and nothing to draw, when it is missing or damaged.
+  bool Load(const std::string& resourcePath);
   // Draws the picture stretched to `target` (where `dc` has it), only the
   // part within `clip`; false when there is no picture.
   bool Draw(HDC dc, const RECT& target, const RECT& clip);
@@ -60,8 +61,8 @@ class StretchedPicture {
   void Reset();
 
  private:
-  std::unique_ptr<Picture> owned_;
-  const Picture* source_ = nullptr;
+  std::string path_;
+  std::unique_ptr<Picture> source_;
   HBITMAP scaled_ = nullptr;
   SIZE size_{};
 };

@@ -40,6 +40,12 @@ LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   return window != nullptr ? window->Procedure(hwnd, message, w, l) : DefWindowProcW(hwnd, message, w, l);
 }
 
+// Whether the program runs under Wine rather than on Windows.
+bool UnderWine() {
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
 DWORD StyleOf(const WindowDef& def) {
   // A fixed single frame with a caption: no sizing border.
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -125,10 +131,7 @@ bool Win32Window::Create(HWND owner) {
     SetWindowPos(hwnd_, nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   guiFont_ = MakeGuiFont(dpi_);
-  if (!def.background.empty()) {
-    background_ = LoadPicture(def.background);
-    scaledBackground_.SetSource(background_.get());
-  }
+  if (!def.background.empty()) scaledBackground_.Load(def.background);
   SetIcons();
   AddControls();
   return parts_.size() == def.controls.size();
@@ -157,7 +160,7 @@ void Win32Window::AddControls() {
   for (const ControlDef& c : Definition().controls) {
     auto part = std::make_shared<Part>(*this, c);
     if (!CreatePartWindow(*part, hwnd_, above)) return;
-    above = part->hwnd;
+    if (part->hwnd != nullptr) above = part->hwnd;
     parts_.push_back(std::move(part));
   }
 }
@@ -187,6 +190,13 @@ void Win32Window::Activate() {
 bool Win32Window::Minimised() const { return IsIconic(hwnd_) != FALSE; }
 
 void Win32Window::Restore() {
+  // Under Wine an X window manager may minimise a window whose styles offer
+  // no minimising (it offers that on every window): Wine leaves the window
+  // normal and in front, as far as Windows knows, while its X window stays
+  // minimised, and neither restoring nor activating it changes anything.
+  // Minimised and restored through the system, it is mapped again. Windows
+  // minimises its windows itself: there a normal window needs no such turn.
+  if (UnderWine() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
   ShowWindow(hwnd_, SW_RESTORE);
   Activate();
 }

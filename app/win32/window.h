@@ -75,7 +75,6 @@ class Win32Window final : public NativeWindow {
   std::vector<std::shared_ptr<Part>> parts_;
   HFONT guiFont_ = nullptr;
   HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
-  std::unique_ptr<Picture> background_;
   StretchedPicture scaledBackground_;
   HWND lastFocus_ = nullptr;
 };

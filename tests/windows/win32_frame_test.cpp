@@ -213,6 +213,42 @@ TEST_F(Win32FrameTest, PropertiesReachTheChildWindows) {
   EXPECT_EQ(testutil::WindowText(testutil::ControlHwnd(w, "A")), L"新");
 }
 
+// An edit box defined hidden has no child window until it is shown; its
+// content and size wait for it, and it takes its place in the stacking
+// order then.
+TEST_F(Win32FrameTest, AnEditBoxDefinedHiddenIsMadeWhenShown) {
+  const WindowDef& def = testutil::Once("HiddenEdit", [](WindowDef& d) {
+    d.controls = AllKinds().controls;
+    for (ControlDef& c : d.controls)
+      if (c.name == "E") c.visible = false;
+  });
+  Window& w = Load(def);
+  EXPECT_EQ(testutil::ControlHwnd(w, "E"), nullptr);
+  EXPECT_FALSE(w["E"].Visible());
+  EXPECT_EQ(w["E"].Text(), Gb("第一行\r\n第二行"));
+  w["E"].SetText(Gb("甲\r\n乙"));
+  w["E"].SetWidth(40);
+  w["E"].SetVisible(false);
+  EXPECT_EQ(testutil::ControlHwnd(w, "E"), nullptr);
+  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
+
+  w["E"].SetVisible(true);
+  const HWND edit = testutil::ControlHwnd(w, "E");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(IsWindowVisible(edit));
+  EXPECT_EQ(testutil::ClassName(edit), "Edit");
+  EXPECT_EQ(testutil::WindowText(edit), L"甲\r\n乙");
+  EXPECT_EQ(w["E"].Text(), Gb("甲\r\n乙"));
+  const RECT r = testutil::RectInParent(edit);
+  EXPECT_EQ(r.right - r.left, Px(w, 40));
+  std::vector<std::string> order;
+  for (HWND child = GetWindow(Hwnd(w), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    order.push_back(testutil::ControlName(child));
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "E", "H", "P", "L"}));
+  frame::RequestDestroy(w);
+  testutil::TakeMessages();
+}
+
 // ---- Drawing ----
 
 constexpr COLORREF kRedPixel = 0xFF0000, kBluePixel = 0x0000FF;

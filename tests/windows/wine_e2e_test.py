@@ -7,9 +7,9 @@ rectangles and its look of the window at start); this file adds what is
 Wine's: each session is a Wine prefix of its own (tests/wine/winerun.py)
 with its own Xvfb, and Wine places and frames the windows itself (no window
 manager), so a window's X window is its outer rectangle, caption and
-borders included. The shell's browser for http addresses is a stub
-program registered in the prefix (stub_opener.cpp), which records the
-address it is handed.
+borders included (wine_wm_test.py runs the game under a window manager).
+The shell's browser for http addresses is a stub program registered in the
+prefix (stub_opener.cpp), which records the address it is handed.
 
 Run:  DORVESSA_EXE=build-windows/app/win32/dorvessa.exe \\
       DORVESSA_STUB_OPENER=build-windows/tests/windows/stub_opener.exe \\
@@ -56,14 +56,15 @@ class WineSession(xs.Session):
     screenshots and waits are xsession.Session's; `opener` is the program
     registered for http addresses."""
 
-    def __init__(self, dpi=96, opener=OPENER):
+    def __init__(self, dpi=96, opener=OPENER, managed=False):
         self.scale = dpi / 96
         self.exe = os.path.abspath(os.environ["DORVESSA_EXE"])
         self.opener = opener
+        self.managed = managed
         self.proc = None
         self.prefix = None
         w, h = round(xs.SCREEN_W * self.scale), round(xs.SCREEN_H * self.scale)
-        self.wine = winerun.Prefix(x=True, unmanaged=True, dpi=dpi, screen=(w, h, 24), name="e2e")
+        self.wine = winerun.Prefix(x=True, unmanaged=not managed, dpi=dpi, screen=(w, h, 24), name="e2e")
 
     def __enter__(self):
         self.prefix = self.wine.__enter__()
@@ -113,7 +114,9 @@ class WineSession(xs.Session):
 
     def client(self, window):
         """A captioned window's client area (with its menu bar), inside the
-        frame Wine draws."""
+        frame Wine draws; under a window manager, the X window itself."""
+        if self.managed:
+            return window
         b, c = round(BORDER * self.scale), round(CAPTION * self.scale)
         return xs.Window(window.id, window.title, window.x + b, window.y + b + c, window.w - 2 * b,
                          window.h - 2 * b - c)
@@ -168,24 +171,13 @@ def link_colour(s, usage):
 
 def input_handled(s, usage):
     """Waits until the game has handled the input sent before: the pointer
-    goes onto the feedback link and off it again, and each time the link's
-    colour follows (see e2e_test.input_handled). After a press on the link
-    Wine at times sends it no move for the pointer's return, until the
-    pointer has moved about more (it seems to end the link's pointer
-    tracking while the shell runs): the pointer then comes back from the
-    window's text again, as long as the link shows no hover."""
+    goes onto the feedback link from the window's text and off it again, and
+    each time the link's colour follows (see e2e_test.input_handled)."""
     client = s.client(usage)
     lx, ly = centre(FEEDBACK_LINK)
-    text = (client.x + round(20 * s.scale), client.y + round(20 * s.scale))
-    link = (client.x + round(lx * s.scale), client.y + round(ly * s.scale))
-
-    def hovered():
-        if link_colour(s, usage) == xs.LINK_OVER:
-            return True
-        s.move(*text)
-        s.move(*link)
-        raise xs.NotYet("the link shows no hover")
-    xs.wait_until("the feedback link under the pointer", hovered, interval=0.2)
+    s.move(client.x + round(20 * s.scale), client.y + round(20 * s.scale))
+    s.move(client.x + round(lx * s.scale), client.y + round(ly * s.scale))
+    xs.wait_until("the feedback link under the pointer", lambda: link_colour(s, usage) == xs.LINK_OVER)
     s.move(2, 2)
     xs.wait_until("the feedback link without the pointer",
                   lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
@@ -354,6 +346,34 @@ class WindowsAndLinksTest(unittest.TestCase):
                                  [BLOG_ADDRESS, FORUM_ADDRESS, FEEDBACK_ADDRESS] if opener == OPENER else [])
                 s.key(main, "Escape")
                 self.assertEqual(s.wait_exit(), 0)
+
+
+class LinkHoverTest(unittest.TestCase):
+    """The feedback link shows its hover colour after each press, for as
+    long as the pointer stays on it, though the pointer came from outside
+    the window straight to the press (Wine then sends the press without a
+    move before it)."""
+
+    def test_hover_after_each_press(self):
+        with WineSession() as s:
+            main, d = start_main(s)
+            d.choose_menu(1, 1)
+            usage = s.wait_window(e2e.USAGE[0])
+            client = s.client(usage)
+            lx, ly = centre(FEEDBACK_LINK)
+            for press in range(1, 4):
+                with self.subTest(press=press):
+                    s.move(2, 2)
+                    xs.wait_until("the feedback link without the pointer",
+                                  lambda: link_colour(s, usage) in (xs.LINK_NORMAL, xs.LINK_OPENED))
+                    s.click(client.x + round(lx * s.scale), client.y + round(ly * s.scale))
+                    xs.wait_until("the address opened", lambda: opened(s, [FEEDBACK_ADDRESS] * press))
+                    xs.wait_until("the feedback link under the pointer",
+                                  lambda: link_colour(s, usage) == xs.LINK_OVER)
+            s.key(usage, "Escape")
+            s.wait_gone(e2e.USAGE[0])
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
 
 
 class QuitTest(unittest.TestCase):

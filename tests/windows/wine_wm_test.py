@@ -1,0 +1,106 @@
+"""End-to-end tests of the real dorvessa.exe under Wine with a window
+manager (Openbox, as tests/e2e/wm_test.py runs it for the Linux program):
+what a player does through the window manager's frame, which Wine leaves to
+it (a window's X window is then its client area with the menu bar).
+
+Run:  DORVESSA_EXE=build-windows/app/win32/dorvessa.exe \\
+      DORVESSA_STUB_OPENER=build-windows/tests/windows/stub_opener.exe \\
+      WINE_TEMPLATE=build-windows/wine/template /usr/bin/python3 wine_wm_test.py [Group]
+"""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "wine"))
+
+import e2e_test as e2e  # noqa: E402
+import wine_e2e_test as wine  # noqa: E402
+import wm_test as wm  # noqa: E402
+import xsession as xs  # noqa: E402
+
+
+def start(s):
+    main = wm.managed(s, s.start())
+    d = wine.WineMainWindow(s, main)
+    xs.wait_until("the main window active", lambda: wm.active_window(s) == main.id)
+    return main, d
+
+
+class WineWmModalTest(unittest.TestCase):
+    """Minimised through the window manager (which offers minimising every
+    window, whatever its styles say), an information window comes back,
+    restored, above the main window and active, when the player presses on
+    the main window it blocks, every time; Esc then closes it and the main
+    window works again. (Picking the blocked main window from a taskbar
+    reaches no program under Wine: Wine answers the window manager itself,
+    handing the focus to the window Windows holds active.)"""
+
+    def test_information_windows(self):
+        with wine.WineSession(managed=True) as s, wm.Openbox(s):
+            main, d = start(s)
+            for item, (title, _) in ((1, e2e.USAGE), (0, e2e.NOTES)):
+                with self.subTest(title):
+                    d.choose_menu(1, item)
+                    modal = wm.managed(s, s.wait_window(title))
+                    for _ in range(2):
+                        s.xdotool("windowminimize", modal.id)
+                        xs.wait_until(f"{title} minimised", lambda: wm.wm_state(s, modal) == "Iconic")
+                        # On a marker, which the press must not choose.
+                        d.click(e2e.MARKERS["家务"])
+                        wm.WmModalTest.check_back(self, s, modal, main)
+                    s.key(modal, "Escape")
+                    s.wait_gone(title)
+                    self.assertEqual(d.filled_markers(), set(), "a press on the blocked main window chose a kind")
+            d.click(e2e.MARKERS["家务"])
+            xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+class WineWmBoxTitleTest(unittest.TestCase):
+    """Each message box is wide enough for the window manager to show its
+    whole title, as it shows it on the wide main window, at 100 % and at
+    200 %."""
+
+    BOXES = wm.WmBoxTitleTest.BOXES
+
+    def test_titles(self):
+        for dpi in (96, 192):
+            with self.subTest(dpi=dpi), wine.WineSession(dpi=dpi, managed=True) as s, wm.Openbox(s):
+                main, d = start(s)
+                original = wm.steady_caption_title(s, main, "the main window's caption")
+                for title, show in self.BOXES.items():
+                    with self.subTest(title):
+                        show(d)
+                        box = wm.managed(s, s.wait_window(title))
+                        xs.wait_until("the box active", lambda: wm.active_window(s) == box.id)
+                        in_box = wm.steady_caption_title(s, box, "the box's caption")
+                        s.key(box, "Return")
+                        s.wait_gone(title)
+
+                        # The same title on the main window's wide caption, both active.
+                        xs.wait_until("the main window active", lambda: wm.active_window(s) == main.id)
+                        s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
+                              "-set", "_NET_WM_NAME", title)
+                        reference = wm.steady_caption_title(s, main, "the title on the main window",
+                                                            differs_from=original)
+                        self.assertAlmostEqual(in_box[0], reference[0], delta=1,
+                                               msg=f"title {in_box} wide in the box, {reference} in full")
+                        self.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
+                                               msg=f"title {in_box} in the box, {reference} in full")
+                        s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
+                              "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
+                        xs.wait_until("the main window's own title",
+                                      lambda: wm.steady_caption_title(s, main, "the caption") == original)
+                s.key(main, "Escape")
+                self.assertEqual(s.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    wine.require_tools()
+    xs.require("openbox")
+    unittest.main(verbosity=2)
