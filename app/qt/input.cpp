@@ -71,6 +71,17 @@ class KeyRepeats : public QObject {
     judged_ = e;
     if (e->type() == QEvent::KeyPress) {
       repeating_ = ke.isAutoRepeat() || !held_.insert(ke.key()).second;
+      if (repeating_ && !ke.isAutoRepeat()) {
+        // A repeat the toolkit has not marked (X sends repeats as presses
+        // alone, as asked): it goes on marked, so that a button with the
+        // focus, a message box's say, takes it as a repeat and not as a new
+        // press, which the key's release would then click.
+        QKeyEvent repeat(ke.type(), ke.key(), ke.modifiers(), ke.nativeScanCode(), ke.nativeVirtualKey(),
+                         ke.nativeModifiers(), ke.text(), true, ke.count(), ke.device());
+        QCoreApplication::sendEvent(watched, &repeat);
+        judged_ = nullptr;
+        return true;
+      }
     } else {
       // Without repeats as presses alone, a repeat's release comes with the
       // key still down at the server.

@@ -281,8 +281,12 @@ class KeyboardTest(unittest.TestCase):
 
             # Space before any kind: the box asks for one; while it is up the
             # main window takes no keys, and the release went to the box.
+            # Held past the keyboard's repeat delay (0.66 s in the X server),
+            # as a person may: the repeats reach the box's button, which must
+            # not take them for a press that the release would click.
             s.key_down(main, "space")
             box = s.wait_window("请选择")
+            time.sleep(1.0)
             s.key_up("space")
             s.key(main, "2")
             s.key(box, "Return")
