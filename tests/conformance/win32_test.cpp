@@ -79,17 +79,17 @@ class Win32Driver {
     if (held != kNoKey) keys.emplace(VirtualKeys(held));
     switch (move) {
       case KeyMove::Down:
-        PostKey(to, vk, true, false, alt);
+        testutil::PostKeyMessage(to, vk, true, false, alt);
         break;
       case KeyMove::Repeat:
-        PostKey(to, vk, true, true, alt);
+        testutil::PostKeyMessage(to, vk, true, true, alt);
         break;
       case KeyMove::Up:
-        PostKey(to, vk, false, false, alt);
+        testutil::PostKeyMessage(to, vk, false, false, alt);
         break;
       case KeyMove::Tap:
-        PostKey(to, vk, true, false, alt);
-        PostKey(to, vk, false, false, alt);
+        testutil::PostKeyMessage(to, vk, true, false, alt);
+        testutil::PostKeyMessage(to, vk, false, false, alt);
         break;
     }
     TakeMessages();
@@ -168,16 +168,6 @@ class Win32Driver {
     testutil::SendMouse(at, {});
     const testutil::HeldKeys keys(VirtualKeys(held));
     testutil::SendMouse(at, {action});
-  }
-
-  // The key message of `vk` for `to`, not yet taken.
-  static void PostKey(HWND to, WORD vk, bool down, bool repeat, bool alt) {
-    LPARAM l = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
-    if (alt) l |= LPARAM{1} << 29;
-    if (repeat || !down) l |= LPARAM{1} << 30;
-    if (!down) l |= LPARAM{1} << 31;
-    const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostMessageW(to, message, vk, l);
   }
 
   static LRESULT CALLBACK WatchDestruction(int code, WPARAM wp, LPARAM lp) {

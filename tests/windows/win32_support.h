@@ -211,17 +211,21 @@ class HeldKeys {
 
 // ---- Keys, posted to the window with the focus ----
 
-// The key message of `vk` for `to` (the focused window when null): down or
-// up, with the repeat bit of an auto-repeat when `repeat`, and the context
-// bit of a held Alt with `alt` (then as a system key).
-inline void PostKey(WORD vk, bool down, bool repeat = false, bool alt = false, HWND to = nullptr) {
-  if (to == nullptr) to = GetFocus();
+// Posts the key message of `vk` for `to`, not yet taken: down or up, with
+// the repeat bit of an auto-repeat when `repeat`, and the context bit of a
+// held Alt with `alt` (then as a system key).
+inline void PostKeyMessage(HWND to, WORD vk, bool down, bool repeat, bool alt) {
   LPARAM l = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
   if (alt) l |= LPARAM{1} << 29;
   if (repeat || !down) l |= LPARAM{1} << 30;
   if (!down) l |= LPARAM{1} << 31;
   const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   PostMessageW(to, message, vk, l);
+}
+
+// The same for `to` (the focused window when null), then taken.
+inline void PostKey(WORD vk, bool down, bool repeat = false, bool alt = false, HWND to = nullptr) {
+  PostKeyMessage(to != nullptr ? to : GetFocus(), vk, down, repeat, alt);
   TakeMessages();
 }
 inline void TapKey(WORD vk, HWND to = nullptr) {
