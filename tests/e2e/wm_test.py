@@ -192,6 +192,23 @@ def caption_title(s, window):
     return last - first + 1, sum(columns[first:last + 1])
 
 
+def assert_title_whole(tc, s, main, title, in_box, original):
+    """Checks that `title`, measured as `in_box` on a box's caption, is as wide
+    as the same title on the main window's wide caption (the main window
+    active, its own caption `original`), then gives the main window its title
+    back."""
+    xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", title)
+    reference = steady_caption_title(s, main, "the title on the main window", differs_from=original)
+    tc.assertAlmostEqual(in_box[0], reference[0], delta=1,
+                         msg=f"title {in_box} wide in the box, {reference} in full")
+    tc.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
+                         msg=f"title {in_box} in the box, {reference} in full")
+    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
+    xs.wait_until("the main window's own title",
+                  lambda: steady_caption_title(s, main, "the caption") == original)
+
+
 def steady_caption_title(s, window, what, differs_from=None):
     """caption_title once two readings in a row agree (the window manager
     has finished drawing the caption), and differ from `differs_from`."""
@@ -519,20 +536,7 @@ class WmBoxTitleTest(unittest.TestCase):
                     s.key(box, "Return")
                     s.wait_gone(title)
 
-                    # The same title on the main window's wide caption, both active.
-                    xs.wait_until("the main window active", lambda: active_window(s) == main.id)
-                    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
-                          "-set", "_NET_WM_NAME", title)
-                    reference = steady_caption_title(s, main, "the title on the main window",
-                                                     differs_from=original)
-                    self.assertAlmostEqual(in_box[0], reference[0], delta=1,
-                                           msg=f"title {in_box} wide in the box, {reference} in full")
-                    self.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
-                                           msg=f"title {in_box} in the box, {reference} in full")
-                    s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
-                          "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
-                    xs.wait_until("the main window's own title",
-                                  lambda: steady_caption_title(s, main, "the caption") == original)
+                    assert_title_whole(self, s, main, title, in_box, original)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
 

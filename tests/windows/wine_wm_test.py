@@ -82,20 +82,7 @@ class WineWmBoxTitleTest(unittest.TestCase):
                         s.key(box, "Return")
                         s.wait_gone(title)
 
-                        # The same title on the main window's wide caption, both active.
-                        xs.wait_until("the main window active", lambda: wm.active_window(s) == main.id)
-                        s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
-                              "-set", "_NET_WM_NAME", title)
-                        reference = wm.steady_caption_title(s, main, "the title on the main window",
-                                                            differs_from=original)
-                        self.assertAlmostEqual(in_box[0], reference[0], delta=1,
-                                               msg=f"title {in_box} wide in the box, {reference} in full")
-                        self.assertAlmostEqual(in_box[1], reference[1], delta=reference[1] * 0.1,
-                                               msg=f"title {in_box} in the box, {reference} in full")
-                        s.run("xprop", "-id", str(main.id), "-f", "_NET_WM_NAME", "8u",
-                              "-set", "_NET_WM_NAME", xs.MAIN_TITLE)
-                        xs.wait_until("the main window's own title",
-                                      lambda: wm.steady_caption_title(s, main, "the caption") == original)
+                        wm.assert_title_whole(self, s, main, title, in_box, original)
                 s.key(main, "Escape")
                 self.assertEqual(s.wait_exit(), 0)
 
