@@ -7,12 +7,17 @@ fontTools, Pillow and brotli:
   /usr/bin/python3 tools/web_site.py --out DIR --source REPO --program PREFIX
       --cp936 TABLE --facts COMMAND... -- --texts TEXT_FILE...
 
-PREFIX.js and PREFIX.wasm are the program (the page's layer inside the
-.js); COMMAND runs app/web/site_facts.cpp, which prints what only the
-program knows: the start window's pictures with the sizes it shows them at,
-and the texts it can show in each face. The site gets
+PREFIX.js and PREFIX.wasm are the program; COMMAND runs
+app/web/site_facts.cpp, which prints what only the program knows: the start
+window's pictures with the sizes it shows them at, and the texts it can
+show in each face. The site gets
 
-  index.html             the page, its CSS inline, loading the rest
+  index.html             the page: its CSS inline, the start window as the
+                         program makes it (tools/start_window.py runs the
+                         built site once in headless chromium and takes it),
+                         and what loads the rest
+  page.HASH.js           the page's layer (app/web/page/page.js), which
+                         takes the start window over before the first paint
   dorvessa.HASH.js/.wasm the program
   cp936.HASH.bin         glibc's code page 936 table (TABLE), which only a
                          browser whose own decoder makes another table
@@ -44,6 +49,7 @@ import re
 import shutil
 import subprocess
 import sys
+from html import escape
 
 import brotli
 from fontTools import subset
@@ -51,6 +57,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import font_subsets  # noqa: E402  (the desktop's subsets: the same faces, texts and checks)
+import start_window  # noqa: E402
 
 SONG_FONT = "/usr/share/fonts/truetype/arphic/uming.ttc"
 SANS_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
@@ -296,23 +303,15 @@ def service_worker(site):
 
 # ---- The page ----
 
-# The service worker is registered once the main window is complete (its
-# faces loaded, its pictures decoded), so that what it fetches never
-# competes with the window, and it finds the pictures the page chose in the
-# browser's cache.
-REGISTER = ("if('serviceWorker'in navigator){const d=document.documentElement,go=()=>Promise.all("
-            "[document.fonts.ready,...[...document.images].map(i=>i.decode().catch(()=>{}))])"
-            ".then(()=>navigator.serviceWorker.register('sw.js')).catch(()=>{});"
-            "d.dataset.state!=='loading'?go():new MutationObserver((_,o)=>{if(d.dataset.state!=='loading')"
-            "{o.disconnect();go()}}).observe(d,{attributes:true,attributeFilter:['data-state']})}")
-
-
-def page(site, source, program, cp936, facts, font_rules, font_preload, picture_table, icon_files):
+def page(site, source, program, cp936, font_rules, font_preload, picture_table, icon_files):
+    """Writes index.html without its start window, which is all the page
+    needs to run the program; returns it, for with_start_window()."""
     page_dir = os.path.join(source, "app", "web", "page")
     html = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
     css = open(os.path.join(page_dir, "page.css"), encoding="utf-8").read()
     css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
     css = "\n".join(line.strip() for line in css.splitlines() if line.strip())
+    layer = site.add("page.js", open(os.path.join(page_dir, "page.js"), "rb").read())
     js = site.add("dorvessa.js", open(program + ".js", "rb").read())
     wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
     table = site.add("cp936.bin", open(cp936, "rb").read())
@@ -321,8 +320,8 @@ def page(site, source, program, cp936, facts, font_rules, font_preload, picture_
         head.append(f'<link rel="icon" href="{icon_files[32]}" sizes="32x32" type="image/png">')
     if 192 in icon_files:
         head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
-    # What the start window needs, fetched alongside the program: its
-    # pictures (the browser picks the scale), its faces and the program.
+    # What the start window needs, fetched at once: its pictures (the
+    # browser picks the scale) and its faces; and the program.
     for resource, made in picture_table.items():
         kind, files = next(iter(made["sources"].items()))
         srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
@@ -330,19 +329,26 @@ def page(site, source, program, cp936, facts, font_rules, font_preload, picture_
     for f, _, _ in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
     head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
-    assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table}
-    tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
-            f"{REGISTER}</script>\n"
-            f'<script src="{js}" async></script>')
-    # The faces are made ready (unpacked and checked) as soon as they
-    # arrive, while the program loads, rather than when the window first
-    # draws with them.
-    head.append("<script>" + ";".join(f"document.fonts.load('1em \"{family}\"',{json.dumps(c)})"
-                                      for _, family, c in font_preload) + "</script>")
+    # The page's layer reads the site's file names from a data block, which
+    # is no script.
+    assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table, "worker": "sw.js"}
+    data = json.dumps(assets, separators=(",", ":")).replace("<", "\\u003c")
+    scripts = (f'<script type="application/json" id="assets">{data}</script>\n'
+               f'<script src="{layer}"></script>')
     html = (html.replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)
                 .replace("/*css*/", css)
-                .replace("<!--assets-->", tail))
+                .replace("<!--scripts-->", scripts)
+                .replace("<!--program-->", f'<script src="{js}" async></script>'))
+    site.add("index.html", html.encode(), hashed=False)
+    return html
+
+
+def with_start_window(site, html):
+    """index.html with the start window the program shows, and its title."""
+    title, markup = start_window.take(site.out)
+    html = re.sub(r"<title>.*?</title>", f"<title>{escape(title, quote=False)}</title>", html, count=1)
+    html = html.replace("<!--start window-->", markup)
     site.add("index.html", html.encode(), hashed=False)
 
 
@@ -385,8 +391,9 @@ def main():
     icon_files, maskable = icons(site, first.source)
     title = facts.get("title", "Dorvessa")
     manifest(site, title, icon_files, maskable)
-    page(site, first.source, first.program, first.cp936, facts, font_rules, font_preload, picture_table, icon_files)
+    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, picture_table, icon_files)
     service_worker(site)
+    with_start_window(site, html)
     compress(first.out)
 
 

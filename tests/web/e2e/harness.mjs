@@ -54,13 +54,13 @@ export async function openPage(browser, url, options = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1, ...options });
   await keepOffline(context, url);
   const page = await context.newPage();
-  const problems = watch(page);
+  const problems = await watch(page);
   await page.goto(url);
   await running(page);
   return { context, page, problems };
 }
 
-export function watch(page) {
+export async function watch(page) {
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);
@@ -72,6 +72,66 @@ export function watch(page) {
 export async function running(page) {
   await page.waitForSelector('html[data-state=running]');
   await page.evaluate(() => document.fonts.ready);
+}
+
+// Resolves once the program has handled everything queued for it (a
+// posted entry makes its loop come round to an empty queue).
+export function settled(page) {
+  return page.evaluate(() => {
+    const idle = Page.idle();
+    Page.post();
+    return idle;
+  });
+}
+
+// The page window complete: its faces loaded and its pictures decoded (the
+// next screenshot draws them). Asks nothing of the page's own scripts, which
+// may be held back or off.
+export async function windowComplete(page) {
+  await page.evaluate(() => Promise.all([
+    document.fonts.load('bold 24px "Dorvessa Song"', '摇骰子'),
+    document.fonts.load('12px "Dorvessa Sans"', '菜单'),
+    ...[...document.images].map((i) => i.decode()),
+  ]));
+}
+
+// Holds the program's .wasm back from every page of `context` until
+// release(): the page's own layer runs, the program does not.
+export async function holdProgram(context) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route(/\/dorvessa\.[0-9a-f]{10}\.wasm$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  return release;
+}
+
+// How many pixels of two PNG pictures of the same size differ (decoded by
+// the browser); Infinity when their sizes differ.
+export async function differingPixels(browser, a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([x, y]) => {
+      const decode = async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const c = canvas.getContext('2d');
+        c.drawImage(bitmap, 0, 0);
+        return c.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [p, q] = [await decode(x), await decode(y)];
+      if (p.width !== q.width || p.height !== q.height) return Infinity;
+      let differing = 0;
+      for (let i = 0; i < p.data.length; i += 4) {
+        if (p.data[i] !== q.data[i] || p.data[i + 1] !== q.data[i + 1] || p.data[i + 2] !== q.data[i + 2] ||
+            p.data[i + 3] !== q.data[i + 3]) ++differing;
+      }
+      return differing;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
 }
 
 // ---- The game's windows as a player sees them ----

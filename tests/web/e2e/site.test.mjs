@@ -143,7 +143,7 @@ describe('code page 936', () => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     await h.keepOffline(context, server.url);
     const page = await context.newPage();
-    const problems = h.watch(page);
+    const problems = await h.watch(page);
     const asked = tableRequests(page);
     await page.goto(server.url);
     await h.running(page);
@@ -168,7 +168,7 @@ describe('code page 936', () => {
       };
     });
     const page = await context.newPage();
-    const problems = h.watch(page);
+    const problems = await h.watch(page);
     const asked = tableRequests(page);
     await page.goto(server.url);
     await h.running(page);
@@ -254,7 +254,7 @@ describe('installed and offline', () => {
     });
     try {
       const page = context.pages()[0] || await context.newPage();
-      const problems = h.watch(page);
+      const problems = await h.watch(page);
       await page.goto(server.url);
       await h.running(page);
       // The worker has cached every file and controls the page.
@@ -305,7 +305,7 @@ describe('installed and offline', () => {
     let page;
     try {
       page = context.pages()[0] || await context.newPage();
-      const problems = h.watch(page);
+      const problems = await h.watch(page);
       await page.goto(own.url);
       await h.running(page);
       await page.evaluate(() => navigator.serviceWorker.ready);
