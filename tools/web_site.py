@@ -57,6 +57,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import font_subsets  # noqa: E402  (the desktop's subsets: the same faces, texts and checks)
+import serve_site  # noqa: E402  (the site's policy, as the hosts send it)
 import start_window  # noqa: E402
 
 SONG_FONT = "/usr/share/fonts/truetype/arphic/uming.ttc"
@@ -335,7 +336,8 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     data = json.dumps(assets, separators=(",", ":")).replace("<", "\\u003c")
     scripts = (f'<script type="application/json" id="assets">{data}</script>\n'
                f'<script src="{layer}"></script>')
-    html = (html.replace("<!--head-->", "\n".join(head))
+    html = (html.replace("<!--policy-->", f'<meta http-equiv="Content-Security-Policy" content="{serve_site.POLICY}">')
+                .replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)
                 .replace("/*css*/", css)
                 .replace("<!--scripts-->", scripts)

@@ -245,7 +245,7 @@ describe('links', () => {
       await h.keepOffline(context, server.url);
       if (refused) await context.addInitScript(() => { window.open = () => null; });
       const page = await context.newPage();
-      const problems = await h.watch(page);
+      const problems = h.watch(page);
       await page.goto(server.url);
       await h.running(page);
       await h.chooseMenu(page, '程序说明', '使用说明');

@@ -54,13 +54,16 @@ export async function openPage(browser, url, options = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: 1, ...options });
   await keepOffline(context, url);
   const page = await context.newPage();
-  const problems = await watch(page);
+  const problems = watch(page);
   await page.goto(url);
   await running(page);
   return { context, page, problems };
 }
 
-export async function watch(page) {
+// Records the console's errors and warnings (where the browser reports
+// each violation of the page's Content-Security-Policy too) and the page's
+// uncaught errors; `problems` lists them.
+export function watch(page) {
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);

@@ -5,7 +5,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
-import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import net from 'node:net';
+import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+  from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
@@ -57,6 +59,68 @@ describe('the files', () => {
       if (file.endsWith('.webmanifest')) assert.equal(type, 'application/manifest+json');
     }
     assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
+  });
+
+  test('every response carries the page\'s policy and the security headers', async () => {
+    const policy = readFileSync(path.join(h.site, 'index.html'), 'utf8')
+      .match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
+    for (const directive of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'"]) {
+      assert.ok(policy.split('; ').includes(directive), directive);
+    }
+    for (const name of ['', 'sw.js', files.find((f) => f.endsWith('.wasm')), 'no-such-file.js']) {
+      const res = await get(server.url + name);
+      assert.equal(res.headers['content-security-policy'], `${policy}; frame-ancestors 'none'`, name);
+      assert.equal(res.headers['x-content-type-options'], 'nosniff', name);
+      assert.equal(res.headers['referrer-policy'], 'same-origin', name);
+    }
+  });
+
+  test('the server serves the folder\'s own files and nothing else, and HEAD without a body', async () => {
+    // A copy of the site with links to a file outside it: one as a page,
+    // one as the brotli twin of a file of the site.
+    const outside = mkdtempSync(path.join(tmpdir(), 'dorvessa-outside-'));
+    const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
+    writeFileSync(path.join(outside, 'secret.html'), 'secret');
+    cpSync(h.site, folder, { recursive: true });
+    symlinkSync(path.join(outside, 'secret.html'), path.join(folder, 'leak.html'));
+    rmSync(path.join(folder, 'manifest.webmanifest.br'));
+    symlinkSync(path.join(outside, 'secret.html'), path.join(folder, 'manifest.webmanifest.br'));
+    const own = await h.serve(folder);
+    // The raw bytes of a response, up to the server's closing.
+    const raw = (method, target) => new Promise((resolve, reject) => {
+      const { port } = new URL(own.url);
+      const socket = net.connect(Number(port), '127.0.0.1', () => {
+        socket.end(`${method} ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: br\r\nConnection: close\r\n\r\n`);
+      });
+      const chunks = [];
+      socket.on('data', (c) => chunks.push(c));
+      socket.on('end', () => resolve(Buffer.concat(chunks).toString('latin1')));
+      socket.on('error', reject);
+    });
+    const status = (response) => Number(response.split(' ')[1]);
+    try {
+      for (const target of ['/leak.html', '/../' + path.basename(outside) + '/secret.html', '/..%2findex.html',
+                            '/%2e%2e/index.html', '//etc/hostname', '/.', '/index.html.br']) {
+        const response = await raw('GET', target);
+        assert.equal(status(response), 404, target);
+        assert.ok(!response.includes('secret'), target);
+      }
+      // A twin that lies outside is not sent: the file itself is.
+      const manifest = await raw('GET', '/manifest.webmanifest');
+      assert.equal(status(manifest), 200);
+      assert.ok(!manifest.includes('secret') && !/content-encoding/i.test(manifest));
+      for (const [target, code] of [['/', 200], ['/sw.js', 200], ['/leak.html', 404]]) {
+        const response = await raw('HEAD', target);
+        assert.equal(status(response), code, target);
+        const [head, body] = response.split('\r\n\r\n');
+        assert.match(head, /\r\nContent-Length: [1-9]/, target);
+        assert.equal(body, '', `HEAD ${target} has no body`);
+      }
+    } finally {
+      await own.stop();
+      rmSync(folder, { recursive: true, force: true });
+      rmSync(outside, { recursive: true, force: true });
+    }
   });
 
   test('the service worker knows every file of the site', () => {
@@ -125,6 +189,24 @@ test('every text the game shows is drawn in its own faces', async () => {
   await context.close();
 });
 
+test('the page keeps its policy: what it does not allow is refused', async () => {
+  const { context, page, problems } = await h.openPage(browser, server.url);
+  // An inline script, as an injection would add it, does not run; the
+  // browser reports the refusal.
+  const refused = page.waitForEvent('console', (m) => m.type() === 'error' &&
+                                                       m.text().includes("Content Security Policy directive 'script-src"));
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.injected = true';
+    document.head.append(script);
+    return window.injected === true;
+  });
+  assert.equal(ran, false);
+  await refused;
+  assert.deepEqual(problems.filter((p) => !p.includes('Content Security Policy')), []);
+  await context.close();
+});
+
 describe('code page 936', () => {
   const tableFile = () => readdirSync(h.site).find((f) => /^cp936\.[0-9a-f]{10}\.bin$/.test(f));
   // The table the program converts with, as it lies in its memory.
@@ -143,7 +225,7 @@ describe('code page 936', () => {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     await h.keepOffline(context, server.url);
     const page = await context.newPage();
-    const problems = await h.watch(page);
+    const problems = h.watch(page);
     const asked = tableRequests(page);
     await page.goto(server.url);
     await h.running(page);
@@ -168,7 +250,7 @@ describe('code page 936', () => {
       };
     });
     const page = await context.newPage();
-    const problems = await h.watch(page);
+    const problems = h.watch(page);
     const asked = tableRequests(page);
     await page.goto(server.url);
     await h.running(page);
@@ -254,7 +336,7 @@ describe('installed and offline', () => {
     });
     try {
       const page = context.pages()[0] || await context.newPage();
-      const problems = await h.watch(page);
+      const problems = h.watch(page);
       await page.goto(server.url);
       await h.running(page);
       // The worker has cached every file and controls the page.
@@ -305,7 +387,7 @@ describe('installed and offline', () => {
     let page;
     try {
       page = context.pages()[0] || await context.newPage();
-      const problems = await h.watch(page);
+      const problems = h.watch(page);
       await page.goto(own.url);
       await h.running(page);
       await page.evaluate(() => navigator.serviceWorker.ready);

@@ -84,7 +84,7 @@ for (const screen of screens) {
       const context = await newContext(screen);
       const release = await h.holdProgram(context);
       const page = await context.newPage();
-      const problems = await h.watch(page);
+      const problems = h.watch(page);
       const requests = [];
       page.on('request', (r) => requests.push(new URL(r.url()).pathname));
       await page.goto(server.url);
@@ -117,7 +117,7 @@ for (const screen of screens) {
       const drawn = await newContext(screen);
       await withoutStartWindow(drawn);
       const fresh = await drawn.newPage();
-      const freshProblems = await h.watch(fresh);
+      const freshProblems = h.watch(fresh);
       await fresh.goto(server.url);
       await h.running(fresh);
       await h.settled(fresh);
@@ -185,7 +185,7 @@ describe('what the player does before the program runs is kept', () => {
       const context = await newContext(c.screen);
       const release = await h.holdProgram(context);
       const page = await context.newPage();
-      const problems = await h.watch(page);
+      const problems = h.watch(page);
       await page.goto(server.url);
       await h.windowComplete(page);
       await c.act(page);
