@@ -245,24 +245,33 @@ def manifest(site, title, icon_files, maskable):
     return site.add("manifest.webmanifest", json.dumps(data, ensure_ascii=False, indent=1).encode(), hashed=False)
 
 
-SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files and serves them
-// from its cache, so that after one visit the game loads and plays without
-// a network. The page registers it once its window is complete. At
-// install it caches FILES, which every screen needs (most are already in
-// the browser's HTTP cache from the page's load; the faces' second subsets
-// are fetched), and of KEPT (each picture at every scale and format, the
-// icons, the code page table) only what the browser has already loaded:
-// the scale and format this screen uses. Anything else the page asks for
-// later is kept as it is fetched. A new site comes with a new worker (this
-// file lists every file by its hash): it is installed in the background and
-// takes over at once, so the next load is the new site.
+SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files, so that after one
+// visit the game loads and plays without a network. The page registers it
+// once its window is complete. At install it caches FILES, which every
+// screen needs (most are already in the browser's HTTP cache from the
+// page's load; the faces' second subsets are fetched), and of KEPT (each
+// picture at every scale and format, the icons, the code page table) only
+// what the browser has already loaded: the scale and format this screen
+// uses. Anything else the page asks for later is kept as it is fetched.
+//
+// A file named by its content's hash never changes: it comes from the
+// cache. The page and the other files without a hash come from the network
+// while there is one (asked again, never from the HTTP cache alone), so
+// that a new release is what the next load shows, and from the cache
+// without one. A page only asks for its own release's files, by their
+// hashes, so no load mixes two releases. A new release comes with a new
+// worker (this file lists every file by its hash): it caches that
+// release's files, takes over at once and drops the old release's cache,
+// and the cached page it serves offline is always its own release's.
 const CACHE = %(cache)s;
 const FILES = %(files)s;
 const KEPT = %(kept)s;
+const HASHED = /\\.[0-9a-f]{10}\\.[a-z0-9]+$/;
+const fresh = (file) => new Request(file, { cache: 'no-cache' });
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all([cache.addAll(FILES), ...KEPT.map((file) =>
-      fetch(new Request(file, { cache: 'only-if-cached', mode: 'same-origin' }))
+    .then((cache) => Promise.all([cache.addAll(FILES.map((f) => (HASHED.test(f) ? f : fresh(f)))),
+      ...KEPT.map((file) => fetch(new Request(file, { cache: 'only-if-cached', mode: 'same-origin' }))
         .then((response) => (response.ok ? cache.put(file, response) : null), () => null))]))
     .then(() => self.skipWaiting()));
 });
@@ -273,16 +282,20 @@ self.addEventListener('activate', (event) => {
 });
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const key = request.mode === 'navigate' ? './' : request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (!HASHED.test(url.pathname)) {
+    const key = request.mode === 'navigate' ? './' : request;
+    event.respondWith(fetch(request.mode === 'navigate' ? fresh(url.href) : fresh(request))
+      .catch(() => caches.open(CACHE).then((cache) => cache.match(key, { ignoreSearch: true }))
+        .then((hit) => hit || Response.error())));
+    return;
+  }
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, { ignoreSearch: request.mode === 'navigate' })
-      .then((hit) => hit || fetch(request).then((response) => {
-        if (response.ok && /\\.[0-9a-f]{10}\\.[a-z0-9]+$/.test(new URL(request.url).pathname)) {
-          cache.put(request, response.clone());
-        }
-        return response;
-      }))));
+    .then((cache) => cache.match(request).then((hit) => hit || fetch(request).then((response) => {
+      if (response.ok) cache.put(request, response.clone());
+      return response;
+    }))));
 });
 """
 

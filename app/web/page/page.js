@@ -848,14 +848,18 @@ var Page = (() => {
   // Registered once the program's window is complete (its faces loaded,
   // its pictures decoded), so that what the worker fetches never competes
   // with the window, and it finds the pictures the page chose in the
-  // browser's cache. Only the site names one (sw.js).
+  // browser's cache. Only the site names one (sw.js). Where one is
+  // registered already, it is asked at once whether the site has a new
+  // worker (a new release), rather than when the browser next thinks of it,
+  // so that the release this load shows is the one kept for offline play.
   let registered = false;
   function registerWorker() {
     const worker = assets().worker;
     if (registered || !worker || !('serviceWorker' in navigator)) return;
     registered = true;
     Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode().catch(() => {}))])
-      .then(() => navigator.serviceWorker.register(worker))
+      .then(() => navigator.serviceWorker.register(worker, { updateViaCache: 'none' }))
+      .then((registration) => (registration.active ? registration.update() : null))
       .catch(() => {});
   }
 

@@ -87,6 +87,16 @@ export function settled(page) {
   });
 }
 
+// Resolves once the site's service worker controls the page and keeps the
+// one cache `name` (the release whose sw.js names it): it has taken over.
+export function workerKeeps(page, name) {
+  return page.evaluate(async (cache) => {
+    const kept = async () => navigator.serviceWorker.controller !== null &&
+      JSON.stringify(await caches.keys()) === JSON.stringify([cache]);
+    while (!await kept()) await new Promise((resolve) => setTimeout(resolve, 50));
+  }, name);
+}
+
 // The page window complete: its faces loaded and its pictures decoded (the
 // next screenshot draws them). Asks nothing of the page's own scripts, which
 // may be held back or off.

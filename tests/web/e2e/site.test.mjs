@@ -6,11 +6,10 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
-import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
-  from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import * as h from './harness.mjs';
 
@@ -367,10 +366,13 @@ describe('installed and offline', () => {
     }
   });
 
-  test('a new site is taken on the next load', async () => {
-    // A copy of the site, served on its own, then changed in place as a
-    // new release would change it: a new page and a worker listing a new
-    // file.
+  test('a new release is what the next load shows, never mixed with the old, and it plays offline', async () => {
+    // The released site, served from a folder of its own, visited once;
+    // then the folder holds the next release (the same game with its hint
+    // line reworded: build-web/tests/web/e2e/site-next/) as a host's would.
+    const next = process.env.DORVESSA_NEXT_SITE;
+    assert.ok(next, 'DORVESSA_NEXT_SITE names the next release\'s site');
+    const nextFiles = readdirSync(next).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
     const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
     cpSync(h.site, folder, { recursive: true });
     const own = await h.serve(folder);
@@ -378,51 +380,43 @@ describe('installed and offline', () => {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: h.executablePath, args: h.chromiumArgs, viewport: { width: 800, height: 600 },
     });
-    const write = (name, data) => {
-      writeFileSync(path.join(folder, name), data);
-      writeFileSync(path.join(folder, name + '.br'), brotliCompressSync(data));
-      writeFileSync(path.join(folder, name + '.gz'), gzipSync(data));
-    };
-    const release = () => page.evaluate(() => document.querySelector('meta[name=release]')?.content ?? '1');
-    let page;
+    const hint = (page) => h.control(page, '透明标签5').textContent();
+    const cacheName = (site) => readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const CACHE = "([^"]*)"/)[1];
     try {
-      page = context.pages()[0] || await context.newPage();
+      const page = context.pages()[0] || await context.newPage();
       const problems = h.watch(page);
       await page.goto(own.url);
       await h.running(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      const before = await page.evaluate(() => caches.keys());
+      const released = await hint(page);
+      await h.workerKeeps(page, cacheName(h.site));
 
-      const icon = readdirSync(folder).find((f) => /^icon-16\.[0-9a-f]{10}\.png$/.test(f));
-      copyFileSync(path.join(folder, icon), path.join(folder, 'extra.0123456789.png'));
-      write('extra.0123456789.png', readFileSync(path.join(folder, icon)));
-      write('index.html', readFileSync(path.join(folder, 'index.html'), 'utf8')
-        .replace('<head>', '<head><meta name="release" content="2">'));
-      write('sw.js', readFileSync(path.join(folder, 'sw.js'), 'utf8')
-        .replace(/const CACHE = "[^"]*"/, 'const CACHE = "dorvessa-release-2"')
-        .replace('const FILES = [', 'const FILES = [\n "extra.0123456789.png",'));
+      rmSync(folder, { recursive: true });
+      cpSync(next, folder, { recursive: true });
+      // The next load is the new release, its start window too, and asks
+      // for nothing but the new release's files.
+      const asked = [];
+      const listen = (r) => asked.push(new URL(r.url()).pathname.slice(1) || 'index.html');
+      page.on('request', listen);
+      const html = await (await page.reload()).text();
+      await h.running(page);
+      await h.settled(page);
+      const reworded = await hint(page);
+      assert.notEqual(reworded, released);
+      assert.ok(html.includes(`<span class="text">${reworded}</span>`), 'the start window is the new release\'s');
+      page.off('request', listen);
+      assert.deepEqual(asked.filter((f) => !nextFiles.includes(f)), [], 'only the new release\'s files');
 
-      // This load is still the cached site; the browser finds the new worker.
+      // Its worker takes over and keeps the new release alone; offline, the
+      // next load is the new release again, and it plays.
+      await h.workerKeeps(page, cacheName(next));
+      await context.setOffline(true);
       await page.reload();
       await h.running(page);
-      assert.equal(await release(), '1');
-      // Until the new worker has cached the new site and dropped the old one.
-      await page.evaluate(() => {
-        window.updated = false;
-        const look = async () => {
-          const keys = await caches.keys();
-          if (keys.length === 1 && keys[0] === 'dorvessa-release-2') window.updated = true;
-          else setTimeout(look, 50);
-        };
-        look();
-      });
-      await page.waitForFunction(() => window.updated);
-      // The next load is the new site.
-      await page.reload();
-      await h.running(page);
-      assert.equal(await release(), '2');
-      assert.notDeepEqual(before, ['dorvessa-release-2']);
+      assert.equal(await hint(page), reworded);
+      await page.keyboard.press('2');
+      await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      await page.keyboard.press(' ');
+      await h.rolled(page, h.kinds[1]);
       h.noProblems(problems);
     } finally {
       await context.close();
