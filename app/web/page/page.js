@@ -865,7 +865,10 @@ var Page = (() => {
 
   // ---- The program's end ----
 
-  function ended() {
+  // `status`: the program's exit status (0, or -1 after a fatal error), on
+  // the page as data-status.
+  function ended(status) {
+    if (status !== undefined) document.documentElement.dataset.status = status;
     closeMenu();
     for (const id of [...windows.keys()]) destroyWindow(id);
     for (const id of [...boxes.keys()]) closeBox(id);
@@ -890,7 +893,7 @@ var Page = (() => {
   window.addEventListener('unhandledrejection', (e) => {
     if (e.reason && e.reason.name === 'ExitStatus') {
       e.preventDefault();
-      ended();
+      ended(e.reason.status);
     }
   });
 
@@ -926,5 +929,5 @@ var Page = (() => {
 
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.locateFile = (path) => Page.file(path);
-Module.onExit = () => Page.ended();
+Module.onExit = (status) => Page.ended(status);
 Module.printErr = (text) => console.error(text);
