@@ -432,10 +432,13 @@ var Page = (() => {
     s.setProperty('--ch', px(height));
   }
 
-  // `pressable`: whether a press on it can do anything (the page gives it a
-  // tap target of the least size then). One the start window holds already
-  // is taken as it is.
-  function makeControl(win, index, name, kind, left, top, width, height, visible, pressable) {
+  // `room`: for a control a press on which can do anything, where its tap
+  // target may grow: how much of the row and the column through its middle
+  // within its drawn box is its own, and how far past the left, right, top
+  // and bottom edges of the box the target may reach (page.css grows a small
+  // one's target into it); null for one that takes no press. One the start
+  // window holds already is taken as it is.
+  function makeControl(win, index, name, kind, left, top, width, height, visible, room) {
     const w = windows.get(win);
     if (!w) return;
     let c = control(win, index);
@@ -454,8 +457,12 @@ var Page = (() => {
     // The definition's order is the stacking order, the first on top; the
     // elements' order is the reading order.
     c.el.style.zIndex = 1000 - index;
-    c.el.classList.toggle('pressable', pressable);
+    c.el.classList.toggle('pressable', !!room);
     place(c, left, top, width, height);
+    if (room) {
+      ['--run-x', '--run-y', '--room-l', '--room-r', '--room-t', '--room-b']
+        .forEach((p, i) => c.el.style.setProperty(p, px(room[i])));
+    }
     const described = w.described.get(index);
     if (described) describe(win, index, ...described);
   }
