@@ -335,17 +335,19 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     if 192 in icon_files:
         head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
     # What the start window needs, fetched at once: its pictures (the
-    # browser picks the scale) and its faces; and the program.
+    # browser picks the scale) and its faces. The program is not: the
+    # page's layer loads it once the start window is complete, so that it
+    # takes nothing from the window's download or drawing.
     for resource, made in picture_table.items():
         kind, files = next(iter(made["sources"].items()))
         srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
         head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
     for f, _, _ in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
-    head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
     # The page's layer reads the site's file names from a data block, which
     # is no script.
-    assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table, "worker": "sw.js"}
+    assets = {"program": js, "files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table,
+              "worker": "sw.js"}
     data = json.dumps(assets, separators=(",", ":")).replace("<", "\\u003c")
     scripts = (f'<script type="application/json" id="assets">{data}</script>\n'
                f'<script src="{layer}"></script>')
@@ -353,8 +355,7 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
                 .replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)
                 .replace("/*css*/", css)
-                .replace("<!--scripts-->", scripts)
-                .replace("<!--program-->", f'<script src="{js}" async></script>'))
+                .replace("<!--scripts-->", scripts))
     site.add("index.html", html.encode(), hashed=False)
     return html
 

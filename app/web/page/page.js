@@ -850,6 +850,42 @@ var Page = (() => {
     for (const attempt of waiting) attempt();
   }
 
+  // ---- Loading the program ----
+
+  // The site's program (the site's assets name it) is loaded once the start
+  // window is complete: its faces loaded, its pictures decoded and a frame
+  // drawn with them, so that neither the program's download nor its start
+  // takes anything from the window's. Its .wasm is asked for with the
+  // script, which finds it on its way. Where the page holds no start window,
+  // at once; a test program has its own built in.
+  function loadProgram() {
+    const program = assets().program;
+    if (!program) return;
+    const load = () => {
+      const wasm = el('link');
+      wasm.rel = 'preload';
+      wasm.as = 'fetch';
+      wasm.crossOrigin = 'anonymous';
+      wasm.href = assets().files['dorvessa.wasm'];
+      document.head.appendChild(wasm);
+      const script = el('script');
+      script.src = program;
+      script.async = true;
+      document.body.appendChild(script);
+    };
+    const start = startWindow();
+    if (!start) {
+      load();
+      return;
+    }
+    void start.el.offsetWidth;  // laid out: the faces it draws with are asked for
+    const pictures = [...start.el.querySelectorAll('img')].map((i) => i.decode().catch(() => {}));
+    // (A hidden page draws no frame: it loads the program at once.)
+    const drawn = () => (document.visibilityState === 'visible' ? requestAnimationFrame(() => setTimeout(load)) : load());
+    Promise.all([document.fonts.ready, ...pictures]).then(drawn);
+  }
+  document.addEventListener('DOMContentLoaded', loadProgram);
+
   // ---- The site's service worker ----
 
   // Registered once the program's window is complete (its faces loaded,
