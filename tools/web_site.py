@@ -22,11 +22,12 @@ show in each face. The site gets
   cp936.HASH.bin         glibc's code page 936 table (TABLE), which only a
                          browser whose own decoder makes another table
                          downloads (app/web/cp936.js)
-  song-*.HASH.woff2,     the two faces as WOFF2, each in two subsets: what
-  sans-*.HASH.woff2      the start window shows, loaded at once, and the rest
-                         of the game's texts (the TEXT_FILEs, as for the
-                         desktop's subsets), which the browser loads only when
-                         it draws one of those characters
+  song-*.HASH.woff2,     the two faces as WOFF2, in subsets: what the start
+  sans-*.HASH.woff2      window shows, loaded at once; for the Song face,
+                         what its results draw from (the face lists); and the
+                         rest of the game's texts (the TEXT_FILEs, as for the
+                         desktop's subsets). The browser loads the others
+                         only when it draws one of their characters
   NAME-Nx.HASH.jpg/.webp each picture at 1x, 2x and 3x of its shown size, the
                          modern format only where it is smaller
   icon-N.HASH.png        the icons; manifest.webmanifest; sw.js, the service
@@ -148,24 +149,34 @@ def unicode_range(chars):
 
 
 def fonts(site, facts, texts):
-    """The two faces in two subsets each; returns the @font-face rules and
-    the files to preload."""
-    everything = font_subsets.characters(texts) + PAGE_TEXTS
-    start = {"song": facts["song"], "sans": facts["sans"] + PAGE_TEXTS}
+    """The two faces in subsets: what the start window shows (loaded at
+    once), for the Song face what its results draw from (loaded when a
+    result is first drawn), and the rest of the game's texts (loaded when
+    one of those characters is drawn). Returns the @font-face rules and the
+    files to preload."""
+    printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
+    everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
+    parts = {"song": (("start", facts["song"]), ("results", facts["results"])),
+             "sans": (("start", facts["sans"] + PAGE_TEXTS),)}
     rules, preload = [], []
     faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
              ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
     for key, family, source, origin in faces:
-        first = "".join(sorted(set(c for c in start[key] if c.isprintable())))
-        rest = "".join(sorted(set(c for c in everything if c.isprintable()) - set(first)))
-        for part, chars in (("start", first), ("rest", rest)):
+        taken = set()
+        cuts = []
+        for part, text in parts[key]:
+            cuts.append((part, printable(text) - taken))
+            taken |= cuts[-1][1]
+        cuts.append(("rest", everything - taken))
+        for part, chars in cuts:
             if not chars:
                 continue
+            chars = "".join(sorted(chars))
             file = site.add(f"{key}-{part}.woff2", cut_woff2(source, family, origin, chars))
             rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
                          f'font-display:block;unicode-range:{unicode_range(chars)}}}')
             if part == "start":
-                preload.append((file, family, first[0]))
+                preload.append((file, family, chars[0]))
     return "\n".join(rules), preload
 
 

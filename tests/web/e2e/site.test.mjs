@@ -358,7 +358,8 @@ describe('installed and offline', () => {
       assert.deepEqual(kept.filter((f) => /^(background|logo)-/.test(f)).map(logical).sort(),
                        ['background-1x.webp', 'logo-1x.webp']);
       assert.deepEqual(kept.filter((f) => f.endsWith('.woff2')).map(logical).sort(),
-                       ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-start.woff2']);
+                       ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-results.woff2',
+                        'song-start.woff2']);
       h.noProblems(problems);
     } finally {
       await context.close();
