@@ -5,12 +5,15 @@ Run by the build (app/web/CMakeLists.txt, target `site`), with Debian's
 fontTools, Pillow and brotli:
 
   /usr/bin/python3 tools/web_site.py --out DIR --source REPO --program PREFIX
-      --cp936 TABLE --facts COMMAND... -- --texts TEXT_FILE...
+      --cp936 TABLE --facts COMMAND... -- [--minify MINIFIER... --]
+      --texts TEXT_FILE...
 
 PREFIX.js and PREFIX.wasm are the program; COMMAND runs
 app/web/site_facts.cpp, which prints what only the program knows: the start
 window's pictures with the sizes it shows them at, and the texts it can
-show in each face. The site gets
+show in each face. MINIFIER (emscripten's acorn-optimizer.js, run under
+Node.js), given a file and "minifyWhitespace", prints it without comments
+and spaces: the page's layer is served so. The site gets
 
   index.html             the page: its CSS inline, the start window as the
                          program makes it (tools/start_window.py runs the
@@ -328,7 +331,15 @@ def service_worker(site):
 
 # ---- The page ----
 
-def page(site, source, program, cp936, font_rules, font_preload, picture_table, icon_files):
+def minified(path, minifier):
+    """The JavaScript file without its comments and spaces; as it is
+    without a minifier."""
+    if not minifier:
+        return open(path, "rb").read()
+    return subprocess.run(minifier + [path, "minifyWhitespace"], check=True, capture_output=True).stdout
+
+
+def page(site, source, program, cp936, font_rules, font_preload, picture_table, icon_files, minifier):
     """Writes index.html without its start window, which is all the page
     needs to run the program; returns it, for with_start_window()."""
     page_dir = os.path.join(source, "app", "web", "page")
@@ -336,7 +347,7 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     css = open(os.path.join(page_dir, "page.css"), encoding="utf-8").read()
     css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
     css = "\n".join(line.strip() for line in css.splitlines() if line.strip())
-    layer = site.add("page.js", open(os.path.join(page_dir, "page.js"), "rb").read())
+    layer = site.add("page.js", minified(os.path.join(page_dir, "page.js"), minifier))
     js = site.add("dorvessa.js", open(program + ".js", "rb").read())
     wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
     table = site.add("cp936.bin", open(cp936, "rb").read())
@@ -403,9 +414,14 @@ def main():
     parser.add_argument("--cp936", required=True)
     parser.add_argument("--facts", nargs=argparse.REMAINDER, required=True)
     first = parser.parse_args(args[:cut])
-    rest = argparse.ArgumentParser()
-    rest.add_argument("--texts", nargs="+", required=True)
-    second = rest.parse_args(args[cut + 1:])
+    rest = args[cut + 1:]
+    minifier = []
+    if rest[:1] == ["--minify"]:
+        end = rest.index("--")
+        minifier, rest = rest[1:end], rest[end + 1:]
+    texts = argparse.ArgumentParser()
+    texts.add_argument("--texts", nargs="+", required=True)
+    second = texts.parse_args(rest)
 
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     if os.path.isdir(first.out):
@@ -418,7 +434,8 @@ def main():
     icon_files, maskable = icons(site, first.source)
     title = facts.get("title", "Dorvessa")
     manifest(site, title, icon_files, maskable)
-    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, picture_table, icon_files)
+    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, picture_table, icon_files,
+                minifier)
     service_worker(site)
     with_start_window(site, html)
     compress(first.out)
