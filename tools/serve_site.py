@@ -20,10 +20,12 @@ server or CDN hosting the folder is to send:
   again each time (no-cache), so that a new site is found on the next load;
 - an ETag (the content's hash), answering a request that names it in
   If-None-Match with 304 Not Modified and no body;
-- the site's Content-Security-Policy (POLICY, which the page also carries
-  as a <meta>) with frame-ancestors 'none', which only a header can give;
-  X-Content-Type-Options: nosniff; and Referrer-Policy: same-origin (the
-  site's own requests name the page, an address opened elsewhere does not).
+- with the page (index.html) and the service worker (sw.js), the documents
+  a policy applies to, the site's Content-Security-Policy (POLICY, which
+  the page also carries as a <meta>) with frame-ancestors 'none', which only
+  a header can give; with every response X-Content-Type-Options: nosniff
+  and Referrer-Policy: same-origin (the site's own requests name the page,
+  an address opened elsewhere does not).
 
 It serves the folder's own files and nothing else: a name with a slash, a
 name starting with a dot, a compressed twin asked for by its name, and a
@@ -61,10 +63,14 @@ HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z0-9]+$")
 POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
           "img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
           "object-src 'none'; base-uri 'none'; form-action 'none'")
-# What a host adds in its headers: the pages of other sites may not frame
-# this one (a <meta> cannot say so).
+# What a host sends with the page and the service worker: the policy, and
+# that the pages of other sites may not frame this one (a <meta> cannot say
+# so). A picture, a face or a script of the page's keeps no policy of its
+# own.
+POLICY_HEADER = POLICY + "; frame-ancestors 'none'"
+POLICED = ("index.html", "sw.js")
+# What a host sends with every response.
 HEADERS = {
-    "Content-Security-Policy": POLICY + "; frame-ancestors 'none'",
     "X-Content-Type-Options": "nosniff",
     "Referrer-Policy": "same-origin",
 }
@@ -158,6 +164,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control",
                          "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache")
+        if name in POLICED:
+            self.send_header("Content-Security-Policy", POLICY_HEADER)
         for header, value in HEADERS.items():
             self.send_header(header, value)
         self.end_headers()

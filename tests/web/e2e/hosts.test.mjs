@@ -154,17 +154,19 @@ http {
         assert.equal(res.headers['content-type'], types[path.extname(file)], file);
         assert.equal(res.headers['cache-control'], /\.[0-9a-f]{10}\.\w+$/.test(file)
           ? 'public, max-age=31536000, immutable' : 'no-cache', file);
-        assert.equal(res.headers['content-security-policy'], `${policy}; frame-ancestors 'none'`, file);
+        assert.equal(res.headers['content-security-policy'],
+                     ['index.html', 'sw.js'].includes(file) ? `${policy}; frame-ancestors 'none'` : undefined, file);
         assert.equal(res.headers['x-content-type-options'], 'nosniff', file);
         assert.equal(res.headers['referrer-policy'], 'same-origin', file);
       }
     }
+    assert.equal((await get(server.url)).headers['content-security-policy'], `${policy}; frame-ancestors 'none'`);
     for (const [name, status] of [['index.html.br', 404], ['.hidden', 404], ['leak.html', 403],
                                   ['no-such-file.js', 404]]) {
       const res = await get(server.url + name);
       assert.equal(res.status, status, name);
       assert.ok(!res.body.includes('secret') && !res.body.includes('hidden'), name);
-      assert.equal(res.headers['content-security-policy'], `${policy}; frame-ancestors 'none'`, name);
+      assert.equal(res.headers['x-content-type-options'], 'nosniff', name);
     }
     await play(server.url);
   } finally {

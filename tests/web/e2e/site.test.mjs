@@ -60,15 +60,17 @@ describe('the files', () => {
     assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
   });
 
-  test('every response carries the page\'s policy and the security headers', async () => {
+  test('the page and the worker carry the page\'s policy, every response the security headers', async () => {
     const policy = readFileSync(path.join(h.site, 'index.html'), 'utf8')
       .match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
     for (const directive of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'"]) {
       assert.ok(policy.split('; ').includes(directive), directive);
     }
-    for (const name of ['', 'sw.js', files.find((f) => f.endsWith('.wasm')), 'no-such-file.js']) {
+    for (const [name, policed] of [['', true], ['index.html', true], ['sw.js', true],
+                                   [files.find((f) => f.endsWith('.wasm')), false], ['no-such-file.js', false]]) {
       const res = await get(server.url + name);
-      assert.equal(res.headers['content-security-policy'], `${policy}; frame-ancestors 'none'`, name);
+      assert.equal(res.headers['content-security-policy'], policed ? `${policy}; frame-ancestors 'none'` : undefined,
+                   name);
       assert.equal(res.headers['x-content-type-options'], 'nosniff', name);
       assert.equal(res.headers['referrer-policy'], 'same-origin', name);
     }
