@@ -1,7 +1,8 @@
 // The game with a menu of its own for the page's tests of every way the
 // program waits (waits.test.mjs): from inside the usage window's modal
 // wait, the About box (a box from a modal window), the update-notes window
-// (a modal window inside a modal window), or a fatal error and its report.
+// (a modal window inside a modal window), or a fatal error (a control
+// asked for by a name the usage window lacks) and its report.
 #include <functional>
 #include <utility>
 
@@ -40,7 +41,10 @@ frame::WindowDef Definition() {
                             InsideTheUsageWindow(w, [&w] { frame::LoadWindow(ui::NotesWindowDefinition(), &w, true); });
                           }});
   def.handlers.push_back({"测试出错", Event::Selected, [](Window& w, const EventArgs&) {
-                            InsideTheUsageWindow(w, [] { frame::FatalError(Gb("测试出错"), 7); });
+                            // A control asked for by a name the window lacks.
+                            InsideTheUsageWindow(w, [] {
+                              (*frame::FindWindow(ui::UsageWindowDefinition()))["没有"].SetText(Gb("x"));
+                            });
                           }});
   return def;
 }

@@ -85,7 +85,7 @@ test('the fatal-error report from a modal window\'s wait: the windows stay, doin
   await h.chooseMenu(page, '测试', '出错');
   const report = page.getByRole('alertdialog', { name: '错误' });
   await report.waitFor();
-  assert.equal(await report.locator('.text').textContent(), '运行时出错!\n\n错误代码：7\n\n错误信息：测试出错\n');
+  assert.equal(await report.locator('.text').textContent(), '运行时出错!\n\n错误信息：窗口 UsageWindow 中没有控件 没有\n');
   assert.equal(await report.locator('.icon.error').count(), 1);
   assert.equal(await report.getByRole('button').count(), 2, 'its OK and its close button');
   // The windows stay on screen; nothing the player does runs a handler.
@@ -103,6 +103,6 @@ test('the fatal-error report from a modal window\'s wait: the windows stay, doin
   assert.equal(await page.locator('.window').count(), 0, 'every window has gone');
   assert.equal(await page.locator('body').ariaSnapshot(), '- main:\n  - button "重新开始"');
   // The report also goes to stderr, the page's console, a line at a time.
-  assert.deepEqual(problems, ['运行时出错!', '', '错误代码：7', '', '错误信息：测试出错'].map((l) => `error: ${l}\r`));
+  assert.deepEqual(problems, ['运行时出错!', '', '错误信息：窗口 UsageWindow 中没有控件 没有'].map((l) => `error: ${l}\r`));
   await context.close();
 });
