@@ -37,8 +37,9 @@ and spaces: the page's layer is served so. The site gets
                          worker that precaches every file
 
 Every file but index.html, sw.js and the manifest is named by a hash of its
-content, so it can be cached for good; beside every file lie FILE.br and
-FILE.gz, compressed ahead for the server to send as they are. The output
+content, so it can be cached for good; beside every file that compresses
+lie FILE.br and FILE.gz, compressed ahead for the server to send as they
+are. The output
 depends only on the inputs.
 """
 
@@ -68,7 +69,8 @@ SONG_FONT = "/usr/share/fonts/truetype/arphic/uming.ttc"
 SANS_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
 # The page's own words (the boxes' button, the close buttons' names, the
-# button that starts the game again): in the default GUI font.
+# button that starts the game again): in the default GUI font, never on the
+# start window.
 PAGE_TEXTS = "确定关闭重新开始×"
 
 # JPEG and WebP qualities by the picture's scale: a screen with more device
@@ -76,6 +78,7 @@ PAGE_TEXTS = "确定关闭重新开始×"
 QUALITY = {1: (84, 82), 2: (72, 70), 3: (62, 60)}
 
 ICONS = (16, 32, 48, 192, 512)
+PAGE_ICON = 32
 MASKABLE = "maskable-512.png"
 
 
@@ -160,7 +163,7 @@ def fonts(site, facts, texts):
     printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
     everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
     parts = {"song": (("start", facts["song"]), ("results", facts["results"])),
-             "sans": (("start", facts["sans"] + PAGE_TEXTS),)}
+             "sans": (("start", facts["sans"]),)}
     rules, preload = [], []
     faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
              ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
@@ -170,14 +173,20 @@ def fonts(site, facts, texts):
         for part, text in parts[key]:
             cuts.append((part, printable(text) - taken))
             taken |= cuts[-1][1]
-        cuts.append(("rest", everything - taken))
+        # The rest comes first and names no range: a browser tries the faces
+        # of a family in the reverse of their order, so it draws each
+        # character in the first of the others whose range holds it and in
+        # the rest only what none holds (and loads the rest only then). Its
+        # range, hundreds of characters, would be most of the faces' rules.
+        cuts.insert(0, ("rest", everything - taken))
         for part, chars in cuts:
             if not chars:
                 continue
             chars = "".join(sorted(chars))
             file = site.add(f"{key}-{part}.woff2", cut_woff2(source, family, origin, chars))
+            ranged = "" if part == "rest" else f";unicode-range:{unicode_range(chars)}"
             rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
-                         f'font-display:block;unicode-range:{unicode_range(chars)}}}')
+                         f'font-display:block{ranged}}}')
             if part == "start":
                 preload.append((file, family, chars[0]))
     return "\n".join(rules), preload
@@ -228,10 +237,18 @@ def pictures(site, facts, source):
 # ---- Icons, manifest, service worker ----
 
 def icons(site, source):
+    """The icons by size; the page's own (the browser tab's) in lossless
+    WebP, a sixth smaller than the PNG."""
     found = {}
     for n in ICONS:
         path = os.path.join(source, "resources", "icons", f"{n}.png")
-        if os.path.exists(path):
+        if not os.path.exists(path):
+            continue
+        if n == PAGE_ICON:
+            buf = io.BytesIO()
+            Image.open(path).save(buf, "WEBP", lossless=True, method=6)
+            found[n] = site.add(f"icon-{n}.webp", buf.getvalue())
+        else:
             found[n] = site.add(f"icon-{n}.png", open(path, "rb").read())
     maskable = os.path.join(source, "resources", "icons", MASKABLE)
     masked = site.add("icon-maskable-512.png", open(maskable, "rb").read()) if os.path.exists(maskable) else None
@@ -352,18 +369,20 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
     table = site.add("cp936.bin", open(cp936, "rb").read())
     head = [f'<link rel="manifest" href="manifest.webmanifest">']
-    if 32 in icon_files:
-        head.append(f'<link rel="icon" href="{icon_files[32]}" sizes="32x32" type="image/png">')
+    if PAGE_ICON in icon_files:
+        head.append(f'<link rel="icon" href="{icon_files[PAGE_ICON]}" sizes="{PAGE_ICON}x{PAGE_ICON}" '
+                    'type="image/webp">')
     if 192 in icon_files:
         head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
-    # What the start window needs, fetched at once: its pictures (the
-    # browser picks the scale) and its faces. The program is not: the
-    # page's layer loads it once the start window is complete, so that it
-    # takes nothing from the window's download or drawing.
-    for resource, made in picture_table.items():
-        kind, files = next(iter(made["sources"].items()))
-        srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
-        head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
+    # What the start window needs, fetched at once: its largest picture,
+    # the photograph (the browser picks the scale; the others come as the
+    # markup asks for them), and its faces. The program is not: the page's
+    # layer loads it once the start window is complete, so that it takes
+    # nothing from the window's download or drawing.
+    largest = max(picture_table.values(), key=lambda made: made["width"] * made["height"])
+    kind, files = next(iter(largest["sources"].items()))
+    srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
+    head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
     for f, _, _ in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
     # The page's layer reads the site's file names from a data block, which
@@ -391,15 +410,17 @@ def with_start_window(site, html):
 
 
 def compress(out):
+    """FILE.br and FILE.gz beside each file, each where it is smaller than
+    the file (a face, a picture or an icon is compressed already)."""
     for name in sorted(os.listdir(out)):
         path = os.path.join(out, name)
         if name.endswith((".br", ".gz")) or not os.path.isfile(path):
             continue
         data = open(path, "rb").read()
-        with open(path + ".br", "wb") as f:
-            f.write(brotli.compress(data, quality=11))
-        with open(path + ".gz", "wb") as f:
-            f.write(gzip.compress(data, 9, mtime=0))
+        for suffix, packed in ((".br", brotli.compress(data, quality=11)), (".gz", gzip.compress(data, 9, mtime=0))):
+            if len(packed) < len(data):
+                with open(path + suffix, "wb") as f:
+                    f.write(packed)
 
 
 def main():

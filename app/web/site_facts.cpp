@@ -24,11 +24,12 @@ int main() {
                 p.width, p.height);
     comma = ", ";
   }
-  // The page's own parts (title, menus) draw in the default GUI font; each
-  // control in its own; a label's captions include the one that checks it.
-  // The face lists kept in hidden edit boxes are what the result labels
-  // draw from, in the Song face.
-  std::string song, sans = Utf8(start.title);
+  // The menus draw in the default GUI font (the window's title is the
+  // browser tab's, which draws it in a face of its own); each control in
+  // its own; a label's captions include the one that checks it. The face
+  // lists kept in hidden edit boxes are what the result labels draw from, in
+  // the Song face.
+  std::string song, sans;
   std::string results;
   for (const MenuItemDef& top : start.menu) {
     sans += Utf8(top.caption);

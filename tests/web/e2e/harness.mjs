@@ -97,15 +97,32 @@ export function workerKeeps(page, name) {
   }, name);
 }
 
-// The page window complete: its faces loaded and its pictures decoded (the
-// next screenshot draws them). Asks nothing of the page's own scripts, which
-// may be held back or off.
+// The page window complete: the faces it draws with loaded (laid out, it
+// has asked for them) and its pictures decoded; the next screenshot draws
+// them. Asks nothing of the page's own scripts, which may be held back or
+// off.
 export async function windowComplete(page) {
-  await page.evaluate(() => Promise.all([
-    document.fonts.load('bold 24px "Dorvessa Song"', '摇骰子'),
-    document.fonts.load('12px "Dorvessa Sans"', '菜单'),
-    ...[...document.images].map((i) => i.decode()),
-  ]));
+  await page.evaluate(() => {
+    void document.body.offsetWidth;
+    return Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode())]);
+  });
+}
+
+// The families that draw the text of each node `selector` finds, as the
+// browser reports them.
+export async function drawingFamilies(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
+  const families = new Set();
+  for (const nodeId of nodeIds) {
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    for (const f of fonts) families.add(f.familyName);
+  }
+  await cdp.detach();
+  return [...families].sort();
 }
 
 // Holds the program's .wasm back from every page of `context` until

@@ -5,8 +5,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
-  from 'node:fs';
+import { chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
+  writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -142,14 +142,17 @@ http {
                     '.woff2': 'font/woff2', '.jpg': 'image/jpeg', '.webp': 'image/webp', '.png': 'image/png',
                     '.bin': 'application/octet-stream' };
     const files = readdirSync(h.site).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
+    const twinned = (file, suffix) => existsSync(path.join(folder, file + suffix));
     for (const file of files) {
       const original = readFileSync(path.join(folder, file));
-      for (const [accept, encoding, decode] of [['br, gzip', 'br', brotliDecompressSync], ['gzip', 'gzip', gunzipSync],
+      const br = twinned(file, '.br') ? 'br' : twinned(file, '.gz') ? 'gzip' : undefined;
+      for (const [accept, encoding, decode] of [['br, gzip', br, br === 'br' ? brotliDecompressSync : gunzipSync],
+                                                ['gzip', twinned(file, '.gz') ? 'gzip' : undefined, gunzipSync],
                                                 ['identity', undefined, (b) => b]]) {
         const res = await get(server.url + file, { 'Accept-Encoding': accept });
         assert.equal(res.status, 200, file);
         assert.equal(res.headers['content-encoding'], encoding, `${file} for ${accept}`);
-        assert.ok(decode(res.body).equals(original), `${file} as ${encoding ?? 'itself'}`);
+        assert.ok((encoding ? decode(res.body) : res.body).equals(original), `${file} as ${encoding ?? 'itself'}`);
         if (encoding) assert.equal(res.headers.vary, 'Accept-Encoding', file);
         assert.equal(res.headers['content-type'], types[path.extname(file)], file);
         assert.equal(res.headers['cache-control'], /\.[0-9a-f]{10}\.\w+$/.test(file)

@@ -6,7 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+  from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -38,14 +39,24 @@ describe('the files', () => {
   const files = readdirSync(h.site).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
 
   test('each is served precompressed as the browser accepts, with its type and cache lifetime', async () => {
+    // Twins lie beside what compresses: the page, the scripts, the program.
+    const twinned = (file, suffix) => existsSync(path.join(h.site, file + suffix));
+    for (const file of files.filter((f) => /\.(html|js|wasm)$/.test(f))) {
+      assert.ok(twinned(file, '.br') && twinned(file, '.gz'), file);
+    }
     for (const file of files) {
       const original = readFileSync(path.join(h.site, file));
-      for (const [accept, encoding, decode] of [['br, gzip', 'br', brotliDecompressSync],
-                                                ['gzip', 'gzip', gunzipSync],
+      const br = twinned(file, '.br') ? 'br' : twinned(file, '.gz') ? 'gzip' : null;
+      for (const [accept, encoding, decode] of [['br, gzip', br, br === 'br' ? brotliDecompressSync : gunzipSync],
+                                                ['gzip', twinned(file, '.gz') ? 'gzip' : null, gunzipSync],
                                                 ['identity', null, (b) => b]]) {
         const res = await get(server.url + file, { 'Accept-Encoding': accept });
         assert.equal(res.status, 200, file);
         assert.equal(res.headers['content-encoding'], encoding ?? undefined, `${file} for ${accept}`);
+        if (!encoding) {
+          assert.ok(res.body.equals(original), `${file} as it is`);
+          continue;
+        }
         assert.equal(res.headers.vary, 'Accept-Encoding');
         assert.ok(decode(res.body).equals(original), `${file} as ${encoding} is the file`);
       }
@@ -136,27 +147,11 @@ describe('the files', () => {
   });
 });
 
-// The families that draw the text of each node `selector` finds.
-async function drawingFamilies(page, selector) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('DOM.enable');
-  await cdp.send('CSS.enable');
-  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
-  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
-  const families = new Set();
-  for (const nodeId of nodeIds) {
-    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
-    for (const f of fonts) families.add(f.familyName);
-  }
-  await cdp.detach();
-  return [...families].sort();
-}
-
 test('every text the game shows is drawn in its own faces', async () => {
   const { context, page, problems } = await h.openPage(browser, server.url);
-  assert.deepEqual(await drawingFamilies(page, '.window .label .text, .menutop span'),
+  assert.deepEqual(await h.drawingFamilies(page, '.window .label .text, .menutop span'),
                    ['Dorvessa Sans', 'Dorvessa Song']);
-  assert.deepEqual(await drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
+  assert.deepEqual(await h.drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
   // Every face of every kind, as it comes up in the result labels.
   for (const kind of h.kinds) {
     await page.keyboard.press(kind.key);
@@ -170,18 +165,18 @@ test('every text the game shows is drawn in its own faces', async () => {
       const shown = await h.shownResults(page);
       kind.results.forEach((n, i) => unseen[i].delete(shown[n]));
       const selector = kind.results.map((n) => `[data-name="${n}"] .text`).join(', ');
-      assert.deepEqual(await drawingFamilies(page, selector), ['Dorvessa Song'], JSON.stringify(shown));
+      assert.deepEqual(await h.drawingFamilies(page, selector), ['Dorvessa Song'], JSON.stringify(shown));
     }
   }
   // The boxes and the information windows.
   await h.chooseMenu(page, '菜单', '关于');
   await page.getByRole('alertdialog', { name: '注意' }).waitFor();
-  assert.deepEqual(await drawingFamilies(page, '.box .title, .box .text, .box .ok'), ['Dorvessa Sans']);
+  assert.deepEqual(await h.drawingFamilies(page, '.box .title, .box .text, .box .ok'), ['Dorvessa Sans']);
   await page.keyboard.press('Enter');
   for (const item of ['使用说明', '更新说明']) {
     await h.chooseMenu(page, '程序说明', item);
     await h.dialogNamed(page, item).waitFor();
-    assert.deepEqual(await drawingFamilies(page, 'dialog .title, dialog textarea, dialog .link .text'),
+    assert.deepEqual(await h.drawingFamilies(page, 'dialog .title, dialog textarea, dialog .link .text'),
                      ['Dorvessa Sans']);
     await page.keyboard.press('Escape');
     await h.dialogNamed(page, item).waitFor({ state: 'detached' });
