@@ -12,7 +12,9 @@ requests from its service worker's by them). It sends what any static web
 server or CDN hosting the folder is to send:
 
 - each file's precompressed twin as it is, FILE.br (Content-Encoding: br)
-  or FILE.gz (gzip), as the browser accepts, with Vary: Accept-Encoding;
+  or FILE.gz (gzip), as the browser accepts, with Vary: Accept-Encoding
+  where the file has a twin (a face or a picture, compressed already, has
+  none);
 - Content-Type by the name (application/wasm for the program, which the
   browser compiles while it downloads; application/manifest+json);
 - Cache-Control: the files named by their content's hash never change
@@ -144,9 +146,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not inside(self.site, file) or ext not in TYPES:
             return self.fail(404, send_body)
         accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        twins = [(enc, suffix) for enc, suffix in (("br", ".br"), ("gzip", ".gz")) if inside(self.site, file + suffix)]
         encoding = None
-        for enc, suffix in (("br", ".br"), ("gzip", ".gz")):
-            if enc in accepted and inside(self.site, file + suffix):
+        for enc, suffix in twins:
+            if enc in accepted:
                 encoding, file = enc, file + suffix
                 break
         with open(file, "rb") as f:
@@ -161,7 +164,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if encoding:
                 self.send_header("Content-Encoding", encoding)
         self.send_header("ETag", tag)
-        self.send_header("Vary", "Accept-Encoding")
+        if twins:
+            self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control",
                          "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache")
         if name in POLICED:
