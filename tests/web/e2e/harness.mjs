@@ -4,6 +4,7 @@
 // console error and warning, and the waits (each for a state, never for a
 // length of time).
 import { spawn } from 'node:child_process';
+import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -35,6 +36,17 @@ export async function serve(folder = site) {
     server.on('exit', (code) => reject(new Error(`the server ended (${code}) before it listened`)));
   });
   return { url, stop: () => new Promise((resolve) => { server.on('exit', resolve); server.kill(); }) };
+}
+
+// A GET of the raw bytes and headers, as they travel (fetch would decode).
+export function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
 }
 
 export function launch() {

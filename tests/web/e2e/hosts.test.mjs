@@ -7,7 +7,6 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
   writeFileSync } from 'node:fs';
-import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -51,17 +50,6 @@ async function play(url) {
   await context.close();
 }
 
-// A GET of the raw bytes and headers, as they travel.
-function get(url, headers = {}) {
-  return new Promise((resolve, reject) => {
-    http.get(url, { headers }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
-  });
-}
-
 test('a plain static server serves the folder as it is, and the game plays', async () => {
   const server = await start('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                                   '--directory', h.site],
@@ -69,7 +57,7 @@ test('a plain static server serves the folder as it is, and the game plays', asy
                                `http://127.0.0.1:${out.match(/port (\d+)/)[1]}/`);
   try {
     const wasm = readdirSync(h.site).find((f) => /^dorvessa\.[0-9a-f]{10}\.wasm$/.test(f));
-    const res = await get(server.url + wasm, { 'Accept-Encoding': 'br, gzip' });
+    const res = await h.get(server.url + wasm, { 'Accept-Encoding': 'br, gzip' });
     assert.equal(res.headers['content-encoding'], undefined, 'no twin: the file as it is');
     assert.ok(res.body.equals(readFileSync(path.join(h.site, wasm))));
     await play(server.url);
@@ -149,7 +137,7 @@ http {
       for (const [accept, encoding, decode] of [['br, gzip', br, br === 'br' ? brotliDecompressSync : gunzipSync],
                                                 ['gzip', twinned(file, '.gz') ? 'gzip' : undefined, gunzipSync],
                                                 ['identity', undefined, (b) => b]]) {
-        const res = await get(server.url + file, { 'Accept-Encoding': accept });
+        const res = await h.get(server.url + file, { 'Accept-Encoding': accept });
         assert.equal(res.status, 200, file);
         assert.equal(res.headers['content-encoding'], encoding, `${file} for ${accept}`);
         assert.ok((encoding ? decode(res.body) : res.body).equals(original), `${file} as ${encoding ?? 'itself'}`);
@@ -163,10 +151,10 @@ http {
         assert.equal(res.headers['referrer-policy'], 'same-origin', file);
       }
     }
-    assert.equal((await get(server.url)).headers['content-security-policy'], `${policy}; frame-ancestors 'none'`);
+    assert.equal((await h.get(server.url)).headers['content-security-policy'], `${policy}; frame-ancestors 'none'`);
     for (const [name, status] of [['index.html.br', 404], ['.hidden', 404], ['leak.html', 403],
                                   ['no-such-file.js', 404]]) {
-      const res = await get(server.url + name);
+      const res = await h.get(server.url + name);
       assert.equal(res.status, status, name);
       assert.ok(!res.body.includes('secret') && !res.body.includes('hidden'), name);
       assert.equal(res.headers['x-content-type-options'], 'nosniff', name);

@@ -4,7 +4,6 @@
 // installability.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import net from 'node:net';
 import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
   from 'node:fs';
@@ -24,17 +23,6 @@ after(async () => {
   await server?.stop();
 });
 
-// A GET of the raw bytes and headers, as they travel (fetch would decode).
-function get(url, headers = {}) {
-  return new Promise((resolve, reject) => {
-    http.get(url, { headers }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
-  });
-}
-
 describe('the files', () => {
   const files = readdirSync(h.site).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
 
@@ -50,7 +38,7 @@ describe('the files', () => {
       for (const [accept, encoding, decode] of [['br, gzip', br, br === 'br' ? brotliDecompressSync : gunzipSync],
                                                 ['gzip', twinned(file, '.gz') ? 'gzip' : null, gunzipSync],
                                                 ['identity', null, (b) => b]]) {
-        const res = await get(server.url + file, { 'Accept-Encoding': accept });
+        const res = await h.get(server.url + file, { 'Accept-Encoding': accept });
         assert.equal(res.status, 200, file);
         assert.equal(res.headers['content-encoding'], encoding ?? undefined, `${file} for ${accept}`);
         if (!encoding) {
@@ -60,7 +48,7 @@ describe('the files', () => {
         assert.equal(res.headers.vary, 'Accept-Encoding');
         assert.ok(decode(res.body).equals(original), `${file} as ${encoding} is the file`);
       }
-      const res = await get(server.url + file);
+      const res = await h.get(server.url + file);
       const type = res.headers['content-type'];
       const cache = res.headers['cache-control'];
       if (/\.[0-9a-f]{10}\.\w+$/.test(file)) assert.equal(cache, 'public, max-age=31536000, immutable', file);
@@ -68,7 +56,7 @@ describe('the files', () => {
       if (file.endsWith('.wasm')) assert.equal(type, 'application/wasm');
       if (file.endsWith('.webmanifest')) assert.equal(type, 'application/manifest+json');
     }
-    assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
+    assert.equal((await h.get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
   });
 
   test('the page and the worker carry the page\'s policy, every response the security headers', async () => {
@@ -79,7 +67,7 @@ describe('the files', () => {
     }
     for (const [name, policed] of [['', true], ['index.html', true], ['sw.js', true],
                                    [files.find((f) => f.endsWith('.wasm')), false], ['no-such-file.js', false]]) {
-      const res = await get(server.url + name);
+      const res = await h.get(server.url + name);
       assert.equal(res.headers['content-security-policy'], policed ? `${policy}; frame-ancestors 'none'` : undefined,
                    name);
       assert.equal(res.headers['x-content-type-options'], 'nosniff', name);

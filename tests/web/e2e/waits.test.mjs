@@ -28,8 +28,12 @@ async function clickTheLink(page) {
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-// A game played after the waits: the main window takes input again.
-async function rollChores(page) {
+// The usage window closed by its Esc, the main window taking input again:
+// a game played.
+async function closeUsageAndPlay(page) {
+  await page.keyboard.press('Escape');
+  await usage(page).waitFor({ state: 'detached' });
+  assert.equal(await inert(h.mainWindow(page)), false);
   await page.keyboard.press('2');
   await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
   await page.keyboard.press(' ');
@@ -52,10 +56,7 @@ test('a box from a modal window: over it, every window waiting, and back to it',
   // The usage window's wait goes on: it takes its Esc, then the main window
   // is back.
   assert.equal(await inert(usage(page)), false);
-  await page.keyboard.press('Escape');
-  await usage(page).waitFor({ state: 'detached' });
-  assert.equal(await inert(h.mainWindow(page)), false);
-  await rollChores(page);
+  await closeUsageAndPlay(page);
   h.noProblems(problems);
   await context.close();
 });
@@ -72,10 +73,7 @@ test('a modal window inside a modal window: each blocks what lies beneath, and e
   await notes.waitFor({ state: 'detached' });
   assert.equal(await inert(usage(page)), false);
   assert.equal(await inert(h.mainWindow(page)), true, 'the main window waits for the usage window still');
-  await page.keyboard.press('Escape');
-  await usage(page).waitFor({ state: 'detached' });
-  assert.equal(await inert(h.mainWindow(page)), false);
-  await rollChores(page);
+  await closeUsageAndPlay(page);
   h.noProblems(problems);
   await context.close();
 });
