@@ -17,9 +17,7 @@
 'use strict';
 
 var Page = (() => {
-  // A press on a control counts as a tap on a target at least 24 CSS
-  // pixels large, however small the control is drawn: page.css gives the
-  // controls that take presses invisible padding to that size.
+  // The kinds of entry the page queues for the frame (PageEvent's).
   const kinds = { pointer: 1, hover: 2, menu: 3, key: 4, close: 5, blocked: 6, box: 7, posted: 8, opened: 9 };
 
   const queue = [];
