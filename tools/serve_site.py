@@ -12,14 +12,27 @@ requests from its service worker's by them). It sends what any static web
 server or CDN hosting the folder is to send:
 
 - each file's precompressed twin as it is, FILE.br (Content-Encoding: br)
-  or FILE.gz (gzip), as the browser accepts, with Vary: Accept-Encoding;
+  or FILE.gz (gzip), as the browser accepts, with Vary: Accept-Encoding
+  where the file has a twin (a face or a picture, compressed already, has
+  none);
 - Content-Type by the name (application/wasm for the program, which the
   browser compiles while it downloads; application/manifest+json);
 - Cache-Control: the files named by their content's hash never change
   (a year, immutable); index.html, sw.js and manifest.webmanifest are asked
   again each time (no-cache), so that a new site is found on the next load;
 - an ETag (the content's hash), answering a request that names it in
-  If-None-Match with 304 Not Modified and no body.
+  If-None-Match with 304 Not Modified and no body;
+- with the page (index.html) and the service worker (sw.js), the documents
+  a policy applies to, the site's Content-Security-Policy (POLICY, which
+  the page also carries as a <meta>) with frame-ancestors 'none', which only
+  a header can give; with every response X-Content-Type-Options: nosniff
+  and Referrer-Policy: same-origin (the site's own requests name the page,
+  an address opened elsewhere does not).
+
+It serves the folder's own files and nothing else: a name with a slash, a
+name starting with a dot, a compressed twin asked for by its name, and a
+file whose real path (symbolic links followed) lies outside the folder are
+not found. HEAD gets the headers GET would, without a body.
 """
 
 import argparse
@@ -43,6 +56,32 @@ TYPES = {
     ".bin": "application/octet-stream",
 }
 HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z0-9]+$")
+
+# The site's Content-Security-Policy (tools/web_site.py puts it in the page
+# as a <meta>): scripts only from the site's own files (no inline script),
+# WebAssembly compiled from them, every other kind of resource from the
+# site alone, no plugins, no <base>, no forms. Styles may be inline: the
+# start window's markup carries the program's own style attributes.
+POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+          "img-src 'self'; font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
+          "object-src 'none'; base-uri 'none'; form-action 'none'")
+# What a host sends with the page and the service worker: the policy, and
+# that the pages of other sites may not frame this one (a <meta> cannot say
+# so). A picture, a face or a script of the page's keeps no policy of its
+# own.
+POLICY_HEADER = POLICY + "; frame-ancestors 'none'"
+POLICED = ("index.html", "sw.js")
+# What a host sends with every response.
+HEADERS = {
+    "X-Content-Type-Options": "nosniff",
+    "Referrer-Policy": "same-origin",
+}
+
+
+def inside(folder, path):
+    """Whether `path`, its symbolic links followed, is a file in `folder`."""
+    real = os.path.realpath(path)
+    return os.path.isfile(real) and os.path.dirname(real) == os.path.realpath(folder)
 
 
 class CountingWriter:
@@ -101,15 +140,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?", 1)[0].split("#", 1)[0]
         name = path.lstrip("/") or "index.html"
         if "/" in name or name.startswith(".") or name.endswith((".br", ".gz")):
-            return self.fail(404)
+            return self.fail(404, send_body)
         file = os.path.join(self.site, name)
         ext = os.path.splitext(name)[1]
-        if not os.path.isfile(file) or ext not in TYPES:
-            return self.fail(404)
+        if not inside(self.site, file) or ext not in TYPES:
+            return self.fail(404, send_body)
         accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        twins = [(enc, suffix) for enc, suffix in (("br", ".br"), ("gzip", ".gz")) if inside(self.site, file + suffix)]
         encoding = None
-        for enc, suffix in (("br", ".br"), ("gzip", ".gz")):
-            if enc in accepted and os.path.isfile(file + suffix):
+        for enc, suffix in twins:
+            if enc in accepted:
                 encoding, file = enc, file + suffix
                 break
         with open(file, "rb") as f:
@@ -124,21 +164,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if encoding:
                 self.send_header("Content-Encoding", encoding)
         self.send_header("ETag", tag)
-        self.send_header("Vary", "Accept-Encoding")
+        if twins:
+            self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control",
                          "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache")
-        self.send_header("X-Content-Type-Options", "nosniff")
+        if name in POLICED:
+            self.send_header("Content-Security-Policy", POLICY_HEADER)
+        for header, value in HEADERS.items():
+            self.send_header(header, value)
         self.end_headers()
         if send_body and not unchanged:
             self.wfile.write(body)
 
-    def fail(self, code):
+    def fail(self, code, send_body=True):
         body = b"Not found\n"
         self.send_response(code)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
+        for header, value in HEADERS.items():
+            self.send_header(header, value)
         self.end_headers()
-        self.wfile.write(body)
+        if send_body:
+            self.wfile.write(body)
 
 
 class Server(http.server.ThreadingHTTPServer):

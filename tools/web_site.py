@@ -5,31 +5,41 @@ Run by the build (app/web/CMakeLists.txt, target `site`), with Debian's
 fontTools, Pillow and brotli:
 
   /usr/bin/python3 tools/web_site.py --out DIR --source REPO --program PREFIX
-      --cp936 TABLE --facts COMMAND... -- --texts TEXT_FILE...
+      --cp936 TABLE --facts COMMAND... -- [--minify MINIFIER... --]
+      --texts TEXT_FILE...
 
-PREFIX.js and PREFIX.wasm are the program (the page's layer inside the
-.js); COMMAND runs app/web/site_facts.cpp, which prints what only the
-program knows: the start window's pictures with the sizes it shows them at,
-and the texts it can show in each face. The site gets
+PREFIX.js and PREFIX.wasm are the program; COMMAND runs
+app/web/site_facts.cpp, which prints what only the program knows: the start
+window's pictures with the sizes it shows them at, and the texts it can
+show in each face. MINIFIER (emscripten's acorn-optimizer.js, run under
+Node.js), given a file and "minifyWhitespace", prints it without comments
+and spaces: the page's layer is served so. The site gets
 
-  index.html             the page, its CSS inline, loading the rest
+  index.html             the page: its CSS inline, the start window as the
+                         program makes it (tools/start_window.py runs the
+                         built site once in headless chromium and takes it),
+                         and what loads the rest
+  page.HASH.js           the page's layer (app/web/page/page.js), which
+                         takes the start window over before the first paint
   dorvessa.HASH.js/.wasm the program
   cp936.HASH.bin         glibc's code page 936 table (TABLE), which only a
                          browser whose own decoder makes another table
                          downloads (app/web/cp936.js)
-  song-*.HASH.woff2,     the two faces as WOFF2, each in two subsets: what
-  sans-*.HASH.woff2      the start window shows, loaded at once, and the rest
-                         of the game's texts (the TEXT_FILEs, as for the
-                         desktop's subsets), which the browser loads only when
-                         it draws one of those characters
+  song-*.HASH.woff2,     the two faces as WOFF2, in subsets: what the start
+  sans-*.HASH.woff2      window shows, loaded at once; for the Song face,
+                         what its results draw from (the face lists); and the
+                         rest of the game's texts (the TEXT_FILEs, as for the
+                         desktop's subsets). The browser loads the others
+                         only when it draws one of their characters
   NAME-Nx.HASH.jpg/.webp each picture at 1x, 2x and 3x of its shown size, the
                          modern format only where it is smaller
   icon-N.HASH.png        the icons; manifest.webmanifest; sw.js, the service
                          worker that precaches every file
 
 Every file but index.html, sw.js and the manifest is named by a hash of its
-content, so it can be cached for good; beside every file lie FILE.br and
-FILE.gz, compressed ahead for the server to send as they are. The output
+content, so it can be cached for good; beside every file that compresses
+lie FILE.br and FILE.gz, compressed ahead for the server to send as they
+are. The output
 depends only on the inputs.
 """
 
@@ -44,6 +54,7 @@ import re
 import shutil
 import subprocess
 import sys
+from html import escape
 
 import brotli
 from fontTools import subset
@@ -51,12 +62,15 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import font_subsets  # noqa: E402  (the desktop's subsets: the same faces, texts and checks)
+import serve_site  # noqa: E402  (the site's policy, as the hosts send it)
+import start_window  # noqa: E402
 
 SONG_FONT = "/usr/share/fonts/truetype/arphic/uming.ttc"
 SANS_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
 # The page's own words (the boxes' button, the close buttons' names, the
-# button that starts the game again): in the default GUI font.
+# button that starts the game again): in the default GUI font, never on the
+# start window.
 PAGE_TEXTS = "确定关闭重新开始×"
 
 # JPEG and WebP qualities by the picture's scale: a screen with more device
@@ -64,6 +78,7 @@ PAGE_TEXTS = "确定关闭重新开始×"
 QUALITY = {1: (84, 82), 2: (72, 70), 3: (62, 60)}
 
 ICONS = (16, 32, 48, 192, 512)
+PAGE_ICON = 32
 MASKABLE = "maskable-512.png"
 
 
@@ -140,24 +155,40 @@ def unicode_range(chars):
 
 
 def fonts(site, facts, texts):
-    """The two faces in two subsets each; returns the @font-face rules and
-    the files to preload."""
-    everything = font_subsets.characters(texts) + PAGE_TEXTS
-    start = {"song": facts["song"], "sans": facts["sans"] + PAGE_TEXTS}
+    """The two faces in subsets: what the start window shows (loaded at
+    once), for the Song face what its results draw from (loaded when a
+    result is first drawn), and the rest of the game's texts (loaded when
+    one of those characters is drawn). Returns the @font-face rules and the
+    files to preload."""
+    printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
+    everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
+    parts = {"song": (("start", facts["song"]), ("results", facts["results"])),
+             "sans": (("start", facts["sans"]),)}
     rules, preload = [], []
     faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
              ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
     for key, family, source, origin in faces:
-        first = "".join(sorted(set(c for c in start[key] if c.isprintable())))
-        rest = "".join(sorted(set(c for c in everything if c.isprintable()) - set(first)))
-        for part, chars in (("start", first), ("rest", rest)):
+        taken = set()
+        cuts = []
+        for part, text in parts[key]:
+            cuts.append((part, printable(text) - taken))
+            taken |= cuts[-1][1]
+        # The rest comes first and names no range: a browser tries the faces
+        # of a family in the reverse of their order, so it draws each
+        # character in the first of the others whose range holds it and in
+        # the rest only what none holds (and loads the rest only then). Its
+        # range, hundreds of characters, would be most of the faces' rules.
+        cuts.insert(0, ("rest", everything - taken))
+        for part, chars in cuts:
             if not chars:
                 continue
+            chars = "".join(sorted(chars))
             file = site.add(f"{key}-{part}.woff2", cut_woff2(source, family, origin, chars))
+            ranged = "" if part == "rest" else f";unicode-range:{unicode_range(chars)}"
             rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
-                         f'font-display:block;unicode-range:{unicode_range(chars)}}}')
+                         f'font-display:block{ranged}}}')
             if part == "start":
-                preload.append((file, family, first[0]))
+                preload.append((file, family, chars[0]))
     return "\n".join(rules), preload
 
 
@@ -206,10 +237,18 @@ def pictures(site, facts, source):
 # ---- Icons, manifest, service worker ----
 
 def icons(site, source):
+    """The icons by size; the page's own (the browser tab's) in lossless
+    WebP, a sixth smaller than the PNG."""
     found = {}
     for n in ICONS:
         path = os.path.join(source, "resources", "icons", f"{n}.png")
-        if os.path.exists(path):
+        if not os.path.exists(path):
+            continue
+        if n == PAGE_ICON:
+            buf = io.BytesIO()
+            Image.open(path).save(buf, "WEBP", lossless=True, method=6)
+            found[n] = site.add(f"icon-{n}.webp", buf.getvalue())
+        else:
             found[n] = site.add(f"icon-{n}.png", open(path, "rb").read())
     maskable = os.path.join(source, "resources", "icons", MASKABLE)
     masked = site.add("icon-maskable-512.png", open(maskable, "rb").read()) if os.path.exists(maskable) else None
@@ -237,24 +276,33 @@ def manifest(site, title, icon_files, maskable):
     return site.add("manifest.webmanifest", json.dumps(data, ensure_ascii=False, indent=1).encode(), hashed=False)
 
 
-SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files and serves them
-// from its cache, so that after one visit the game loads and plays without
-// a network. The page registers it once its window is complete. At
-// install it caches FILES, which every screen needs (most are already in
-// the browser's HTTP cache from the page's load; the faces' second subsets
-// are fetched), and of KEPT (each picture at every scale and format, the
-// icons, the code page table) only what the browser has already loaded:
-// the scale and format this screen uses. Anything else the page asks for
-// later is kept as it is fetched. A new site comes with a new worker (this
-// file lists every file by its hash): it is installed in the background and
-// takes over at once, so the next load is the new site.
+SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files, so that after one
+// visit the game loads and plays without a network. The page registers it
+// once its window is complete. At install it caches FILES, which every
+// screen needs (most are already in the browser's HTTP cache from the
+// page's load; the faces' second subsets are fetched), and of KEPT (each
+// picture at every scale and format, the icons, the code page table) only
+// what the browser has already loaded: the scale and format this screen
+// uses. Anything else the page asks for later is kept as it is fetched.
+//
+// A file named by its content's hash never changes: it comes from the
+// cache. The page and the other files without a hash come from the network
+// while there is one (asked again, never from the HTTP cache alone), so
+// that a new release is what the next load shows, and from the cache
+// without one. A page only asks for its own release's files, by their
+// hashes, so no load mixes two releases. A new release comes with a new
+// worker (this file lists every file by its hash): it caches that
+// release's files, takes over at once and drops the old release's cache,
+// and the cached page it serves offline is always its own release's.
 const CACHE = %(cache)s;
 const FILES = %(files)s;
 const KEPT = %(kept)s;
+const HASHED = /\\.[0-9a-f]{10}\\.[a-z0-9]+$/;
+const fresh = (file) => new Request(file, { cache: 'no-cache' });
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all([cache.addAll(FILES), ...KEPT.map((file) =>
-      fetch(new Request(file, { cache: 'only-if-cached', mode: 'same-origin' }))
+    .then((cache) => Promise.all([cache.addAll(FILES.map((f) => (HASHED.test(f) ? f : fresh(f)))),
+      ...KEPT.map((file) => fetch(new Request(file, { cache: 'only-if-cached', mode: 'same-origin' }))
         .then((response) => (response.ok ? cache.put(file, response) : null), () => null))]))
     .then(() => self.skipWaiting()));
 });
@@ -265,16 +313,20 @@ self.addEventListener('activate', (event) => {
 });
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const key = request.mode === 'navigate' ? './' : request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  if (!HASHED.test(url.pathname)) {
+    const key = request.mode === 'navigate' ? './' : request;
+    event.respondWith(fetch(request.mode === 'navigate' ? fresh(url.href) : fresh(request))
+      .catch(() => caches.open(CACHE).then((cache) => cache.match(key, { ignoreSearch: true }))
+        .then((hit) => hit || Response.error())));
+    return;
+  }
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(key, { ignoreSearch: request.mode === 'navigate' })
-      .then((hit) => hit || fetch(request).then((response) => {
-        if (response.ok && /\\.[0-9a-f]{10}\\.[a-z0-9]+$/.test(new URL(request.url).pathname)) {
-          cache.put(request, response.clone());
-        }
-        return response;
-      }))));
+    .then((cache) => cache.match(request).then((hit) => hit || fetch(request).then((response) => {
+      if (response.ok) cache.put(request, response.clone());
+      return response;
+    }))));
 });
 """
 
@@ -296,66 +348,79 @@ def service_worker(site):
 
 # ---- The page ----
 
-# The service worker is registered once the main window is complete (its
-# faces loaded, its pictures decoded), so that what it fetches never
-# competes with the window, and it finds the pictures the page chose in the
-# browser's cache.
-REGISTER = ("if('serviceWorker'in navigator){const d=document.documentElement,go=()=>Promise.all("
-            "[document.fonts.ready,...[...document.images].map(i=>i.decode().catch(()=>{}))])"
-            ".then(()=>navigator.serviceWorker.register('sw.js')).catch(()=>{});"
-            "d.dataset.state!=='loading'?go():new MutationObserver((_,o)=>{if(d.dataset.state!=='loading')"
-            "{o.disconnect();go()}}).observe(d,{attributes:true,attributeFilter:['data-state']})}")
+def minified(path, minifier):
+    """The JavaScript file without its comments and spaces; as it is
+    without a minifier."""
+    if not minifier:
+        return open(path, "rb").read()
+    return subprocess.run(minifier + [path, "minifyWhitespace"], check=True, capture_output=True).stdout
 
 
-def page(site, source, program, cp936, facts, font_rules, font_preload, picture_table, icon_files):
+def page(site, source, program, cp936, font_rules, font_preload, picture_table, icon_files, minifier):
+    """Writes index.html without its start window, which is all the page
+    needs to run the program; returns it, for with_start_window()."""
     page_dir = os.path.join(source, "app", "web", "page")
     html = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
     css = open(os.path.join(page_dir, "page.css"), encoding="utf-8").read()
     css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
     css = "\n".join(line.strip() for line in css.splitlines() if line.strip())
+    layer = site.add("page.js", minified(os.path.join(page_dir, "page.js"), minifier))
     js = site.add("dorvessa.js", open(program + ".js", "rb").read())
     wasm = site.add("dorvessa.wasm", open(program + ".wasm", "rb").read())
     table = site.add("cp936.bin", open(cp936, "rb").read())
     head = [f'<link rel="manifest" href="manifest.webmanifest">']
-    if 32 in icon_files:
-        head.append(f'<link rel="icon" href="{icon_files[32]}" sizes="32x32" type="image/png">')
+    if PAGE_ICON in icon_files:
+        head.append(f'<link rel="icon" href="{icon_files[PAGE_ICON]}" sizes="{PAGE_ICON}x{PAGE_ICON}" '
+                    'type="image/webp">')
     if 192 in icon_files:
         head.append(f'<link rel="apple-touch-icon" href="{icon_files[192]}">')
-    # What the start window needs, fetched alongside the program: its
-    # pictures (the browser picks the scale), its faces and the program.
-    for resource, made in picture_table.items():
-        kind, files = next(iter(made["sources"].items()))
-        srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
-        head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
+    # What the start window needs, fetched at once: its largest picture,
+    # the photograph (the browser picks the scale; the others come as the
+    # markup asks for them), and its faces. The program is not: the page's
+    # layer loads it once the start window is complete, so that it takes
+    # nothing from the window's download or drawing.
+    largest = max(picture_table.values(), key=lambda made: made["width"] * made["height"])
+    kind, files = next(iter(largest["sources"].items()))
+    srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
+    head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
     for f, _, _ in font_preload:
         head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
-    head.append(f'<link rel="preload" as="fetch" href="{wasm}" crossorigin>')
-    assets = {"files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table}
-    tail = (f"<script>self.DORVESSA_ASSETS={json.dumps(assets, separators=(',', ':'))};"
-            f"{REGISTER}</script>\n"
-            f'<script src="{js}" async></script>')
-    # The faces are made ready (unpacked and checked) as soon as they
-    # arrive, while the program loads, rather than when the window first
-    # draws with them.
-    head.append("<script>" + ";".join(f"document.fonts.load('1em \"{family}\"',{json.dumps(c)})"
-                                      for _, family, c in font_preload) + "</script>")
-    html = (html.replace("<!--head-->", "\n".join(head))
+    # The page's layer reads the site's file names from a data block, which
+    # is no script.
+    assets = {"program": js, "files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table,
+              "worker": "sw.js"}
+    data = json.dumps(assets, separators=(",", ":")).replace("<", "\\u003c")
+    scripts = (f'<script type="application/json" id="assets">{data}</script>\n'
+               f'<script src="{layer}"></script>')
+    html = (html.replace("<!--policy-->", f'<meta http-equiv="Content-Security-Policy" content="{serve_site.POLICY}">')
+                .replace("<!--head-->", "\n".join(head))
                 .replace("/*fonts*/", font_rules)
                 .replace("/*css*/", css)
-                .replace("<!--assets-->", tail))
+                .replace("<!--scripts-->", scripts))
+    site.add("index.html", html.encode(), hashed=False)
+    return html
+
+
+def with_start_window(site, html):
+    """index.html with the start window the program shows, and its title."""
+    title, markup = start_window.take(site.out)
+    html = re.sub(r"<title>.*?</title>", f"<title>{escape(title, quote=False)}</title>", html, count=1)
+    html = html.replace("<!--start window-->", markup)
     site.add("index.html", html.encode(), hashed=False)
 
 
 def compress(out):
+    """FILE.br and FILE.gz beside each file, each where it is smaller than
+    the file (a face, a picture or an icon is compressed already)."""
     for name in sorted(os.listdir(out)):
         path = os.path.join(out, name)
         if name.endswith((".br", ".gz")) or not os.path.isfile(path):
             continue
         data = open(path, "rb").read()
-        with open(path + ".br", "wb") as f:
-            f.write(brotli.compress(data, quality=11))
-        with open(path + ".gz", "wb") as f:
-            f.write(gzip.compress(data, 9, mtime=0))
+        for suffix, packed in ((".br", brotli.compress(data, quality=11)), (".gz", gzip.compress(data, 9, mtime=0))):
+            if len(packed) < len(data):
+                with open(path + suffix, "wb") as f:
+                    f.write(packed)
 
 
 def main():
@@ -370,9 +435,14 @@ def main():
     parser.add_argument("--cp936", required=True)
     parser.add_argument("--facts", nargs=argparse.REMAINDER, required=True)
     first = parser.parse_args(args[:cut])
-    rest = argparse.ArgumentParser()
-    rest.add_argument("--texts", nargs="+", required=True)
-    second = rest.parse_args(args[cut + 1:])
+    rest = args[cut + 1:]
+    minifier = []
+    if rest[:1] == ["--minify"]:
+        end = rest.index("--")
+        minifier, rest = rest[1:end], rest[end + 1:]
+    texts = argparse.ArgumentParser()
+    texts.add_argument("--texts", nargs="+", required=True)
+    second = texts.parse_args(rest)
 
     logging.getLogger("fontTools").setLevel(logging.ERROR)
     if os.path.isdir(first.out):
@@ -385,8 +455,10 @@ def main():
     icon_files, maskable = icons(site, first.source)
     title = facts.get("title", "Dorvessa")
     manifest(site, title, icon_files, maskable)
-    page(site, first.source, first.program, first.cp936, facts, font_rules, font_preload, picture_table, icon_files)
+    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, picture_table, icon_files,
+                minifier)
     service_worker(site)
+    with_start_window(site, html)
     compress(first.out)
 
 

@@ -6,25 +6,31 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "app/geometry.h"
 #include "app/web/accessible.h"
 #include "app/web/fonts.h"
 #include "app/web/painting.h"
 #include "app/web/pictures.h"
 #include "app/web/text.h"
+#include "app/web/window.h"
 
 namespace frame::web {
 namespace {
 
+// `room`: for a control that takes presses, where its tap target may grow
+// (TapRoom's six numbers); null for one that takes none.
 EM_JS(void, page_make_control,
       (int window, int index, const char* name, const char* kind, int left, int top, int width, int height, int visible,
-       int pressable),
+       const int* room),
       {
+        const r = room ? Array.from(HEAP32.subarray(room >> 2, (room >> 2) + 6)) : null;
         Page.makeControl(window, index, UTF8ToString(name), UTF8ToString(kind), left, top, width, height, visible != 0,
-                         pressable != 0);
+                         r);
       });
 EM_JS(void, page_set_visible, (int window, int index, int visible), { Page.setVisible(window, index, visible != 0); });
 EM_JS(void, page_set_size, (int window, int index, int width, int height),
@@ -61,6 +67,48 @@ bool TakesPresses(const WindowDef& window, const ControlDef& def) {
     if (h.source == def.name && (h.event == Event::LeftPressed || h.event == Event::LeftReleased)) return true;
   return std::any_of(window.keys.begin(), window.keys.end(),
                      [&def](const KeyBinding& k) { return k.control == def.name; });
+}
+
+// Where a control's tap target may grow, along the row and the column
+// through the middle of its drawn box: how much of that line within the box
+// is its own (a control above it takes what it covers there, and the client
+// area ends where it ends), and how far past each edge of the box the
+// target may reach before it meets the client area's edge or another
+// control's rectangle, whose press points are that control's (the frame
+// gives a press in a control's own rectangle to it first): {run across, run
+// down, room left, right, top, bottom}. The page grows the target of a small
+// control into this room, the side with room taking what the other cannot.
+// From the definition, its controls shown as it defines them.
+std::array<int, 6> TapRoom(const WindowDef& window, std::size_t index) {
+  const ControlDef& c = window.controls[index];
+  const Size client = ClientSize({window.width, window.height}, WindowFrame(window));
+  const int right = c.left + c.width, bottom = c.top + c.height;
+  const int row = c.top + c.height / 2, column = c.left + c.width / 2;
+  // The run of the middle row and column within the box that is the
+  // control's own.
+  int fromX = std::max(0, c.left), toX = std::min(client.width, right);
+  int fromY = std::max(0, c.top), toY = std::min(client.height, bottom);
+  // Where the room past the box ends.
+  int leftEdge = 0, rightEdge = client.width, topEdge = 0, bottomEdge = client.height;
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    const ControlDef& d = window.controls[i];
+    if (i == index || !d.visible) continue;
+    const bool above = i < index;
+    if (row >= d.top && row < d.top + d.height) {
+      if (d.left < c.left) leftEdge = std::max(leftEdge, d.left + d.width);
+      if (d.left + d.width > right) rightEdge = std::min(rightEdge, d.left);
+      if (above && d.left <= column) fromX = std::max(fromX, d.left + d.width);
+      if (above && d.left > column) toX = std::min(toX, d.left);
+    }
+    if (column >= d.left && column < d.left + d.width) {
+      if (d.top < c.top) topEdge = std::max(topEdge, d.top + d.height);
+      if (d.top + d.height > bottom) bottomEdge = std::min(bottomEdge, d.top);
+      if (above && d.top <= row) fromY = std::max(fromY, d.top + d.height);
+      if (above && d.top > row) toY = std::min(toY, d.top);
+    }
+  }
+  return {std::max(0, toX - fromX),       std::max(0, toY - fromY),     std::max(0, c.left - leftEdge),
+          std::max(0, rightEdge - right), std::max(0, c.top - topEdge), std::max(0, bottomEdge - bottom)};
 }
 
 // A transparent label: its caption and the size of its font.
@@ -186,10 +234,12 @@ void WebControl::MakeElement() {
   made_ = true;
   const ControlDef& def = Definition();
   // Whether a press on it can do anything: the page gives it a tap target
-  // of the least size then.
-  const bool pressable = TakesPresses(loaded_.Definition(), def);
+  // of the least size then, where the window has room.
+  const WindowDef& window = loaded_.Definition();
+  const bool pressable = TakesPresses(window, def);
+  const std::array<int, 6> room = pressable ? TapRoom(window, static_cast<std::size_t>(index_)) : std::array<int, 6>{};
   page_make_control(window_, index_, def.name.c_str(), KindName(def.kind), def.left, def.top, std::max(0, width_),
-                    std::max(0, height_), visible_, pressable);
+                    std::max(0, height_), visible_, pressable ? room.data() : nullptr);
   Fill();
 }
 

@@ -1,9 +1,11 @@
 // A build tool for the site (tools/web_site.py), run under Node.js: prints
 // as JSON what the site is built from that only the program knows: the
 // pictures the start window shows with the sizes it shows them at (made at
-// 1x, 2x and 3x of them), and the texts the start window can show in each
-// of the page's faces (the font subsets the page loads first; the rest of
-// the game's texts come in a second subset, loaded when they are shown).
+// 1x, 2x and 3x of them), the texts the start window shows in each of the
+// page's faces (the font subsets the page loads first), and the texts its
+// results draw from (the face lists, in the Song face: a subset of their
+// own, loaded when a result is first drawn). The rest of the game's texts
+// come in a last subset of each face.
 #include <cstdio>
 #include <string>
 
@@ -22,22 +24,24 @@ int main() {
                 p.width, p.height);
     comma = ", ";
   }
-  // The page's own parts (title, menus) draw in the default GUI font; each
-  // control in its own; a label's captions include the one that checks it,
-  // and the face lists kept in edit boxes are what the labels draw from.
-  std::string song, sans = Utf8(start.title);
-  std::string lists;
+  // The menus draw in the default GUI font (the window's title is the
+  // browser tab's, which draws it in a face of its own); each control in
+  // its own; a label's captions include the one that checks it. The face
+  // lists kept in hidden edit boxes are what the result labels draw from, in
+  // the Song face.
+  std::string song, sans;
+  std::string results;
   for (const MenuItemDef& top : start.menu) {
     sans += Utf8(top.caption);
     for (const MenuItemDef& item : top.items) sans += Utf8(item.caption);
   }
   for (const ControlDef& c : start.controls) {
     const std::string text = Utf8(c.text) + Utf8(c.accessibility.checkedCaption);
-    if (c.kind == ControlKind::EditBox && !c.visible) lists += text;
+    if (c.kind == ControlKind::EditBox && !c.visible) results += text;
     else (web::DrawnInSong(c.font) ? song : sans) += text;
   }
-  song += lists;
-  std::printf("], \"title\": %s, \"song\": %s, \"sans\": %s}\n", web::JsonString(web::PageText(start.title)).c_str(),
-              web::JsonString(song).c_str(), web::JsonString(sans).c_str());
+  std::printf("], \"title\": %s, \"song\": %s, \"results\": %s, \"sans\": %s}\n",
+              web::JsonString(web::PageText(start.title)).c_str(), web::JsonString(song).c_str(),
+              web::JsonString(results).c_str(), web::JsonString(sans).c_str());
   return 0;
 }

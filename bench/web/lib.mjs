@@ -43,8 +43,7 @@ function referencePage(song) {
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>reference</title>
 <link rel="preload" as="font" type="font/woff2" href="${song}" crossorigin>
 <style>@font-face{font-family:"Dorvessa Song";src:url(${song}) format("woff2");font-display:block}
-p{font:bold 24px "Dorvessa Song";color:red}</style></head><body><p>摇骰子</p>
-<script>document.documentElement.dataset.state='running'</script></body></html>`;
+p{font:bold 24px "Dorvessa Song";color:red}</style></head><body><p>摇骰子</p></body></html>`;
 }
 
 // A copy of the site with reference.html (and its compressed twins) beside

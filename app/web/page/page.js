@@ -1,18 +1,23 @@
-// The page's side of the browser frame (built into dorvessa.js before
-// emscripten's loader): it makes and updates the DOM elements the C++ frame
-// asks for (app/web/*.cpp call Page.*), and queues the player's input for
-// the frame's one loop (Page.next). It decides nothing of the game's: which
-// control a press is for, what a key does, what a window looks like and
-// reads as all come from the frame. Its own are the browser's matters: the
-// page's layout on the screen, scaling to a phone, tap targets, menus as
-// the platform's, and when the browser lets a tab be opened.
+// The page's side of the browser frame: it makes and updates the DOM
+// elements the C++ frame asks for (app/web/*.cpp call Page.*), and queues
+// the player's input for the frame's one loop (Page.next). It decides
+// nothing of the game's: which control a press is for, what a key does,
+// what a window looks like and reads as all come from the frame. Its own
+// are the browser's matters: the page's layout on the screen, tap targets,
+// menus as the platform's, and when the browser lets a tab be opened.
+//
+// The site loads it in the page's head, before the program (app/web/
+// CMakeLists.txt); a test program has it built into its loader. The site's
+// HTML already holds the start window, which the site's build took from
+// the program itself (tools/start_window.py): this layer takes that window
+// as its own from the page's first paint, so that what the player does on
+// it is queued until the program runs, and the program's window then takes
+// over the same elements (makeWindow, makeControl, picture), changing
+// nothing on the screen.
 'use strict';
 
 var Page = (() => {
-  const ASSETS = (typeof self !== 'undefined' && self.DORVESSA_ASSETS) || { pictures: {} };
-  // A press on a control counts as a tap on a target at least this large,
-  // in CSS pixels, however small the control is drawn.
-  const TAP_TARGET = 24;
+  // The kinds of entry the page queues for the frame (PageEvent's).
   const kinds = { pointer: 1, hover: 2, menu: 3, key: 4, close: 5, blocked: 6, box: 7, posted: 8, opened: 9 };
 
   const queue = [];
@@ -23,7 +28,6 @@ var Page = (() => {
   let openMenu = null;         // the menu bar's open popup: {win, top, popup}
   let pageId = 0;              // the window that is the page
   let activeId = 0;            // the window the frame activated last
-  let scale = 1;
 
   const root = () => document.getElementById('page');
   const el = (tag, cls, parent) => {
@@ -32,6 +36,18 @@ var Page = (() => {
     if (parent) parent.appendChild(e);
     return e;
   };
+  const px = (n) => n + 'px';
+
+  // What the site's build tells the page (tools/web_site.py): the site's
+  // hashed file names and the pictures it made, as a JSON data block.
+  let assetTable = null;
+  function assets() {
+    if (!assetTable) {
+      const e = typeof document !== 'undefined' && document.getElementById('assets');
+      assetTable = e ? JSON.parse(e.textContent) : { files: {}, pictures: {} };
+    }
+    return assetTable;
+  }
 
   function push(kind, win, ...rest) {
     const e = [kind, win | 0];
@@ -45,93 +61,105 @@ var Page = (() => {
     }
   }
 
+  // Whether the program runs: until then, the player's input is only
+  // queued (and nothing on the page pretends to have happened).
+  const programRuns = () => !!Module.calledRun;
+
   function keysOf(e) {
     return (e.ctrlKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.altKey ? 4 : 0);
   }
 
-  // ---- Layout: the page's windows on the screen ----
-
-  // A phone fills its width with the page's window (or its height where the
-  // width would not fit); a desktop browser shows it at its own size,
-  // smaller only where it would not fit.
-  function fitScale(width, height) {
-    // The window's size, which asks for no layout (the page never scrolls).
-    const vw = window.innerWidth;
-    const vh = window.innerHeight;
-    const fit = Math.min(vw / width, vh / height);
-    const coarse = window.matchMedia('(pointer: coarse)').matches;
-    return coarse ? fit : Math.min(1, fit);
-  }
-
-  function layout() {
-    for (const w of windows.values()) {
-      const s = fitScale(w.outerWidth, w.outerHeight);
-      w.scale = s;
-      if (w.isPage) {
-        scale = s;
-        w.fit.style.width = w.outerWidth * s + 'px';
-        w.fit.style.height = w.outerHeight * s + 'px';
-      } else {
-        w.el.style.width = w.outerWidth * s + 'px';
-        w.el.style.height = w.outerHeight * s + 'px';
-      }
-      w.frame.style.transform = s === 1 ? '' : `scale(${s})`;
-      // The least tap target in the window's own pixels, for the page's own
-      // parts (menus, close buttons).
-      w.frame.style.setProperty('--tap', Math.ceil(TAP_TARGET / s) + 'px');
-      for (const c of w.controls.values()) padTarget(w, c);
-    }
-  }
-
-  // A control that takes presses gets a tap target of TAP_TARGET CSS
-  // pixels at least: its element grows by invisible padding round the drawn
-  // control, which stays where it is.
-  function padTarget(w, c) {
-    const need = TAP_TARGET / (w.scale || 1);
-    const px = c.pressable ? Math.max(0, Math.ceil((need - c.width) / 2)) : 0;
-    const py = c.pressable ? Math.max(0, Math.ceil((need - c.height) / 2)) : 0;
-    const s = c.el.style;
-    s.left = c.left - px + 'px';
-    s.top = c.top - py + 'px';
-    s.width = c.width + 2 * px + 'px';
-    s.height = c.height + 2 * py + 'px';
-    c.face.style.left = px + 'px';
-    c.face.style.top = py + 'px';
-    c.face.style.width = c.width + 'px';
-    c.face.style.height = c.height + 'px';
-  }
-
   // ---- Windows ----
+  //
+  // A window's record is made from its element, whether makeWindow has
+  // just made it or the site's HTML held it: its id, name and client size
+  // are in the element; its controls are found by their index.
+
+  function record(e) {
+    const frame = e.querySelector('.frame');
+    const client = frame.querySelector(':scope > .client');
+    client.addEventListener('click', activated);
+    return {
+      id: Number(e.dataset.id), name: e.dataset.window, title: document.title, isPage: e.classList.contains('page'),
+      modal: false, el: e, fit: e.querySelector(':scope > .fit'), frame, client, controls: new Map(),
+      described: new Map(), clientWidth: parseFloat(client.style.width),
+      clientHeight: parseFloat(client.style.height),
+      // Made (or taken) by the program, rather than only held by the HTML.
+      program: false,
+    };
+  }
+
+  // The start window in the site's HTML, as this layer's own until the
+  // program takes it over; null where the page holds none (or the program
+  // has it already).
+  function startWindow() {
+    const e = root() && root().querySelector(':scope > .window.page[data-id]');
+    if (!e || !e.querySelector('.client')) return null;
+    let w = windows.get(Number(e.dataset.id));
+    if (!w) {
+      w = record(e);
+      w.title = document.querySelector('title').textContent;
+      windows.set(w.id, w);
+      pageId = w.id;
+    }
+    return w.program ? null : w;
+  }
+
+  // Taken at once where the page's layer is loaded before the HTML's body
+  // is read (the site's head), and in any case at the first input.
+  document.addEventListener('DOMContentLoaded', startWindow);
+
+  // The window an element of the page belongs to.
+  function windowOf(target) {
+    const e = target && target.closest ? target.closest('.window') : null;
+    if (!e) return null;
+    const w = windows.get(Number(e.dataset.id));
+    return w || (startWindow() && windows.get(Number(e.dataset.id))) || null;
+  }
 
   // A window `placed` starts with its top left corner at (left, top) of the
-  // viewport; the others are kept centred on it.
+  // viewport; the others are kept centred on it. The first window is the
+  // page: where the HTML holds it already (the same window, made from the
+  // same definition when the site was built), its elements are taken as
+  // they are.
   function makeWindow(id, name, title, outerWidth, outerHeight, border, caption, menuBar, clientWidth,
                       clientHeight, isPage, modal, menu, placed, left, top) {
-    const w = { id, name, title, isPage, modal, controls: new Map(), described: new Map(), scale: 1 };
+    if (isPage) {
+      const start = startWindow();
+      if (start && start.id === id && start.name === name) {
+        start.program = true;
+        start.title = title;
+        return;
+      }
+      if (start) {
+        start.el.remove();
+        windows.delete(start.id);
+      }
+    }
+    let e, frame;
     if (isPage) {
       // The page is the window: the browser's tab is its frame and caption.
-      pageId = id;
-      w.outerWidth = clientWidth;
-      w.outerHeight = menuBar + clientHeight;
-      w.el = el('div', 'window page');
-      w.el.hidden = true;
-      w.fit = el('div', 'fit', w.el);
-      w.frame = el('div', 'frame', w.fit);
-      root().appendChild(w.el);
+      e = el('div', 'window page');
+      e.hidden = true;
+      frame = el('div', 'frame', el('div', 'fit', e));
+      // The size the page lays out: the client area under the menu bar.
+      e.style.setProperty('--w', px(clientWidth));
+      e.style.setProperty('--h', px(menuBar + clientHeight));
+      root().appendChild(e);
     } else {
-      w.outerWidth = outerWidth;
-      w.outerHeight = outerHeight;
-      w.el = el('dialog', 'window');
-      w.frame = el('div', 'frame', w.el);
-      w.frame.style.width = outerWidth + 'px';
-      w.frame.style.height = outerHeight + 'px';
-      w.frame.style.borderWidth = border + 'px';
-      const bar = el('div', 'caption', w.frame);
-      bar.style.height = caption + 'px';
+      e = el('dialog', 'window');
+      e.style.setProperty('--w', px(outerWidth));
+      e.style.setProperty('--h', px(outerHeight));
+      frame = el('div', 'frame', e);
+      frame.style.width = px(outerWidth);
+      frame.style.height = px(outerHeight);
+      frame.style.borderWidth = px(border);
+      const bar = el('div', 'caption', frame);
+      bar.style.height = px(caption);
       const t = el('span', 'title', bar);
       t.id = `title-${id}`;
       t.textContent = title;
-      w.el.setAttribute('aria-labelledby', t.id);
+      e.setAttribute('aria-labelledby', t.id);
       const close = el('button', 'close', bar);
       close.type = 'button';
       close.setAttribute('aria-label', '关闭');
@@ -139,22 +167,25 @@ var Page = (() => {
       close.addEventListener('click', () => push(kinds.close, id));
       // The frame decides what Esc does (a key it claims); the dialog never
       // closes itself.
-      w.el.addEventListener('cancel', (e) => e.preventDefault());
-      document.body.appendChild(w.el);
+      e.addEventListener('cancel', (event) => event.preventDefault());
+      document.body.appendChild(e);
     }
-    w.el.dataset.window = name;
+    e.dataset.window = name;
+    e.dataset.id = id;
     if (placed) {
-      w.el.classList.add('placed');
-      w.el.style.left = left + 'px';
-      w.el.style.top = top + 'px';
+      e.classList.add('placed');
+      e.style.left = px(left);
+      e.style.top = px(top);
     }
-    if (menuBar > 0) makeMenuBar(w, menu, menuBar);
-    w.client = el('div', 'client', w.frame);
-    w.client.style.width = clientWidth + 'px';
-    w.client.style.height = clientHeight + 'px';
-    w.clientWidth = clientWidth;
-    w.clientHeight = clientHeight;
-    listenForPresses(w);
+    if (menuBar > 0) makeMenuBar(id, frame, menu, menuBar);
+    const client = el('div', 'client', frame);
+    client.style.width = px(clientWidth);
+    client.style.height = px(clientHeight);
+    const w = record(e);
+    w.title = title;
+    w.modal = modal;
+    w.program = true;
+    if (isPage) pageId = id;
     windows.set(id, w);
   }
 
@@ -165,6 +196,7 @@ var Page = (() => {
       document.title = w.title;
       w.el.hidden = false;
       document.documentElement.dataset.state = 'running';
+      registerWorker();
     } else if (!w.el.open) {
       if (w.modal) w.el.showModal();
       else w.el.show();
@@ -176,7 +208,6 @@ var Page = (() => {
         text.scrollTop = 0;
       }
     }
-    layout();
   }
 
   // The keyboard to the window: into a dialog; to the page, out of the
@@ -237,18 +268,22 @@ var Page = (() => {
   }
 
   // ---- The menu bar ----
+  //
+  // Made from the frame's menu: each item that raises something carries the
+  // number the frame gave it (data-item); the page's listeners below find
+  // the item and its window from the element pressed.
 
-  function makeMenuBar(w, menu, height) {
-    const bar = el('div', 'menubar', w.frame);
+  function makeMenuBar(id, frame, menu, height) {
+    const bar = el('div', 'menubar', frame);
     bar.setAttribute('role', 'menubar');
-    bar.style.height = height + 'px';
+    bar.style.height = px(height);
     for (const top of menu) {
       const button = el('button', 'menutop', bar);
       button.type = 'button';
       button.setAttribute('role', 'menuitem');
       el('span', '', button).textContent = top.c;
       if (!top.i) {
-        button.addEventListener('click', () => push(kinds.menu, w.id, top.n));
+        button.dataset.item = top.n;
         continue;
       }
       button.setAttribute('aria-haspopup', 'menu');
@@ -257,25 +292,11 @@ var Page = (() => {
       popup.setAttribute('role', 'menu');
       popup.setAttribute('aria-label', top.c);
       popup.hidden = true;
-      for (const item of top.i) addMenuItem(w, popup, item);
-      button.addEventListener('click', () => {
-        if (openMenu && openMenu.top === button) closeMenu();
-        else showMenu(w, button, popup, false);
-      });
-      button.addEventListener('keydown', (e) => {
-        if (e.key === 'ArrowDown' || e.key === 'Enter') {
-          e.preventDefault();
-          showMenu(w, button, popup, true);
-        }
-      });
-      // With one menu open, the pointer over another top item opens that one.
-      button.addEventListener('pointerenter', (e) => {
-        if (e.pointerType === 'mouse' && openMenu && openMenu.top !== button) showMenu(w, button, popup, false);
-      });
+      for (const item of top.i) addMenuItem(popup, item);
     }
   }
 
-  function addMenuItem(w, popup, item) {
+  function addMenuItem(popup, item) {
     if (item.s) {
       el('div', 'separator', popup).setAttribute('role', 'separator');
       return;
@@ -285,17 +306,52 @@ var Page = (() => {
     b.setAttribute('role', 'menuitem');
     b.tabIndex = -1;
     b.textContent = item.c;
-    b.addEventListener('click', () => {
+    b.dataset.item = item.n;
+  }
+
+  // The popup of a top item: the menu after it.
+  const popupOf = (top) => (top.getAttribute('aria-haspopup') ? top.nextElementSibling : null);
+
+  // A click on a top item opens or closes its menu, or raises the item; on
+  // a menu's item, raises it.
+  function menuClick(e) {
+    const item = e.target.closest && e.target.closest('.menutop, .menuitem');
+    const w = item && windowOf(item);
+    if (!w) return;
+    const popup = item.classList.contains('menutop') ? popupOf(item) : null;
+    if (popup) {
+      if (openMenu && openMenu.top === item) closeMenu();
+      else showMenu(w, item, popup, false);
+    } else {
       closeMenu();
-      push(kinds.menu, w.id, item.n);
-    });
+      push(kinds.menu, w.id, Number(item.dataset.item));
+    }
+  }
+
+  function menuTopKey(e) {
+    const top = e.target.closest && e.target.closest('.menutop');
+    const popup = top && popupOf(top);
+    const w = popup && windowOf(top);
+    if (w && (e.key === 'ArrowDown' || e.key === 'Enter')) {
+      e.preventDefault();
+      showMenu(w, top, popup, true);
+    }
+  }
+
+  // With one menu open, the pointer over another top item opens that one.
+  function menuTopOver(e) {
+    if (e.pointerType !== 'mouse' || !openMenu) return;
+    const top = e.target.closest && e.target.closest('.menutop');
+    const popup = top && popupOf(top);
+    const w = popup && windowOf(top);
+    if (w && openMenu.top !== top) showMenu(w, top, popup, false);
   }
 
   function showMenu(w, top, popup, focusFirst) {
     closeMenu();
     openMenu = { win: w, top, popup };
     popup.hidden = false;
-    popup.style.left = top.offsetLeft + 'px';
+    popup.style.left = px(top.offsetLeft);
     top.setAttribute('aria-expanded', 'true');
     top.classList.add('open');
     const first = popup.querySelector('.menuitem');
@@ -341,39 +397,72 @@ var Page = (() => {
   }, true);
 
   // ---- Controls ----
+  //
+  // A control's element carries its index in the window's definition, its
+  // name, and its place and size as CSS properties (page.css lays it out
+  // and pads its tap target); its record is made from the element.
 
-  function makeControl(win, index, name, kind, left, top, width, height, visible, pressable) {
-    const w = windows.get(win);
-    if (!w) return;
-    const c = { index, kind, left, top, width, height, pressable };
-    c.el = el('div', `ctl ${kind}`);
-    c.el.dataset.name = name;
-    c.el.dataset.index = index;
-    c.el.hidden = !visible;
-    // The definition's order is the stacking order, the first on top; the
-    // elements' order is the reading order.
-    c.el.style.zIndex = 1000 - index;
-    if (kind === 'edit') {
-      c.face = el('textarea', 'face', c.el);
-      c.face.spellcheck = false;
-    } else {
-      c.face = el('div', 'face', c.el);
-      if (kind === 'label' || kind === 'link') c.text = el('span', 'text', c.face);
-    }
-    if (kind === 'link') {
-      c.el.addEventListener('mouseenter', () => push(kinds.hover, win, index, 1));
-      c.el.addEventListener('mouseleave', () => push(kinds.hover, win, index, 0));
-    }
-    w.controls.set(index, c);
-    w.client.appendChild(c.el);
-    padTarget(w, c);
-    const described = w.described.get(index);
-    if (described) describe(win, index, ...described);
+  const controlKinds = ['label', 'link', 'edit', 'picture'];
+
+  function controlRecord(e) {
+    return {
+      index: Number(e.dataset.index), kind: controlKinds.find((k) => e.classList.contains(k)), el: e,
+      face: e.querySelector(':scope > .face'), text: e.querySelector(':scope > .face > .text'),
+    };
   }
 
   function control(win, index) {
     const w = windows.get(win);
-    return w && w.controls.get(index);
+    if (!w) return null;
+    let c = w.controls.get(index);
+    if (!c) {
+      const e = w.client.querySelector(`:scope > .ctl[data-index="${index}"]`);
+      if (e) w.controls.set(index, (c = controlRecord(e)));
+    }
+    return c || null;
+  }
+
+  function place(c, left, top, width, height) {
+    const s = c.el.style;
+    s.setProperty('--x', px(left));
+    s.setProperty('--y', px(top));
+    s.setProperty('--cw', px(width));
+    s.setProperty('--ch', px(height));
+  }
+
+  // `room`: for a control a press on which can do anything, where its tap
+  // target may grow: how much of the row and the column through its middle
+  // within its drawn box is its own, and how far past the left, right, top
+  // and bottom edges of the box the target may reach (page.css grows a small
+  // one's target into it); null for one that takes no press. One the start
+  // window holds already is taken as it is.
+  function makeControl(win, index, name, kind, left, top, width, height, visible, room) {
+    const w = windows.get(win);
+    if (!w) return;
+    let c = control(win, index);
+    if (!c || c.kind !== kind) {
+      if (c) c.el.remove();
+      const e = el('div', `ctl ${kind}`);
+      const face = el(kind === 'edit' ? 'textarea' : 'div', 'face', e);
+      if (kind === 'edit') face.spellcheck = false;
+      else if (kind === 'label' || kind === 'link') el('span', 'text', face);
+      e.dataset.index = index;
+      w.client.appendChild(e);
+      w.controls.set(index, (c = controlRecord(e)));
+    }
+    c.el.dataset.name = name;
+    c.el.hidden = !visible;
+    // The definition's order is the stacking order, the first on top; the
+    // elements' order is the reading order.
+    c.el.style.zIndex = 1000 - index;
+    c.el.classList.toggle('pressable', !!room);
+    place(c, left, top, width, height);
+    if (room) {
+      ['--run-x', '--run-y', '--room-l', '--room-r', '--room-t', '--room-b']
+        .forEach((p, i) => c.el.style.setProperty(p, px(room[i])));
+    }
+    const described = w.described.get(index);
+    if (described) describe(win, index, ...described);
   }
 
   function setVisible(win, index, visible) {
@@ -384,16 +473,15 @@ var Page = (() => {
   function setSize(win, index, width, height) {
     const c = control(win, index);
     if (!c) return;
-    c.width = width;
-    c.height = height;
-    padTarget(windows.get(win), c);
+    c.el.style.setProperty('--cw', px(width));
+    c.el.style.setProperty('--ch', px(height));
   }
 
   function setText(win, index, text) {
     const c = control(win, index);
     if (!c) return;
     if (c.kind === 'edit') c.face.value = text;
-    else c.text.textContent = text;
+    else if (c.text.textContent !== text) c.text.textContent = text;
   }
 
   function editText(win, index) {
@@ -413,13 +501,29 @@ var Page = (() => {
 
   // A stored picture stretched to width x height: the site's pictures made
   // for that size at 1x, 2x and 3x, in a modern format where there is one.
+  // One the start window shows already stays as it is (it is loaded).
   function picture(win, index, resource, width, height, smooth) {
     const w = windows.get(win);
     if (!w) return;
-    const box = index < 0 ? el('div', 'background', w.client) : control(win, index).face;
-    if (index < 0) w.client.prepend(box);
+    let box;
+    if (index < 0) {
+      box = w.client.querySelector(':scope > .background');
+      if (!box) w.client.prepend((box = el('div', 'background')));
+    } else {
+      box = control(win, index).face;
+    }
+    const shown = box.querySelector(':scope > picture');
+    const size = `${width}x${height}`;
+    const rendering = smooth ? 'auto' : 'pixelated';
+    if (shown && shown.dataset.resource === resource && shown.dataset.size === size) {
+      shown.querySelector('img').style.imageRendering = rendering;
+      return;
+    }
+    if (shown) shown.remove();
     const p = el('picture', '', box);
-    const made = ASSETS.pictures[resource];
+    p.dataset.resource = resource;
+    p.dataset.size = size;
+    const made = assets().pictures[resource];
     const img = document.createElement('img');
     if (made && made.width === width && made.height === height) {
       for (const type of Object.keys(made.sources)) {
@@ -440,7 +544,7 @@ var Page = (() => {
     img.height = height;
     img.draggable = false;
     if (index < 0) img.fetchPriority = 'high';
-    img.style.imageRendering = smooth ? 'auto' : 'pixelated';
+    img.style.imageRendering = rendering;
     p.appendChild(img);
   }
 
@@ -450,7 +554,7 @@ var Page = (() => {
     const w = windows.get(win);
     if (!w) return;
     w.described.set(index, [role, name, checked]);
-    const c = w.controls.get(index);
+    const c = control(win, index);
     if (!c) return;
     const e = c.el;
     e.removeAttribute('aria-hidden');
@@ -491,17 +595,28 @@ var Page = (() => {
     news.push(text);
   }
 
+  // The controls' elements in reading order (moved only where they are not
+  // in it already).
   function readingOrder(win, order) {
     const w = windows.get(win);
     if (!w) return;
-    w.order = order;
-    for (const index of order) {
-      const c = w.controls.get(index);
-      if (c) w.client.appendChild(c.el);
-    }
+    const elements = order.map((index) => control(win, index)).filter((c) => c).map((c) => c.el);
+    const now = [...w.client.querySelectorAll(':scope > .ctl')];
+    if (elements.every((e, i) => now[i] === e)) return;
+    for (const e of elements) w.client.appendChild(e);
   }
 
   // ---- Input ----
+  //
+  // The listeners are the document's, so that the start window in the
+  // site's HTML takes the player's input from its first paint: each event
+  // finds its window and control from the element it reached.
+
+  // The window whose client area holds `target`.
+  function clientOf(target) {
+    const w = windowOf(target);
+    return w && w.client.contains(target) ? w : null;
+  }
 
   // The point (x, y) of the client area under a pointer, in the window's
   // own pixels, and the control whose element is there; null outside the
@@ -529,41 +644,61 @@ var Page = (() => {
   // over an open menu, a caption or a box it goes to none).
   function windowUnder(e) {
     const hit = document.elementFromPoint(e.clientX, e.clientY);
-    if (!hit) return null;
-    for (const w of windows.values()) if (w.client.contains(hit)) return w;
-    return null;
+    return hit ? clientOf(hit) : null;
   }
 
-  function listenForPresses(w) {
-    const editing = (e) => e.target instanceof HTMLTextAreaElement;
-    // A mouse's presses, counted by the browser (a second press of a double
-    // click has an even count).
-    w.client.addEventListener('mousedown', (e) => {
-      if (e.button !== 0) return;
-      if (!editing(e)) e.preventDefault();
-      pointer(w, e, true, e.detail, false);
-    });
-    // A click with no press before it (a screen reader's or a switch's
-    // activation, detail 0) is a press and a release at the control's
-    // middle; the frame decides what they do there.
-    w.client.addEventListener('click', (e) => {
-      if (e.detail !== 0) return;
-      const ctl = e.target.closest && e.target.closest('.ctl');
-      const c = ctl && w.controls.get(Number(ctl.dataset.index));
-      if (!c || c.kind === 'edit') return;
-      const x = c.left + (c.width >> 1), y = c.top + (c.height >> 1);
-      for (const down of [1, 0]) push(kinds.pointer, w.id, c.index, down, x, y, 0, 1, 0, Math.round(e.timeStamp));
-    });
-    // A finger or a pen: its press, with no mouse events after it.
-    w.client.addEventListener('pointerdown', (e) => {
-      if (e.pointerType === 'mouse' || e.button !== 0) return;
-      if (!editing(e)) e.preventDefault();
-      if (e.target.hasPointerCapture && e.target.hasPointerCapture(e.pointerId)) {
-        e.target.releasePointerCapture(e.pointerId);
-      }
-      pointer(w, e, true, 0, true);
-    });
+  const editing = (e) => e.target instanceof HTMLTextAreaElement;
+
+  // A mouse's presses, counted by the browser (a second press of a double
+  // click has an even count).
+  document.addEventListener('mousedown', (e) => {
+    const w = e.button === 0 && clientOf(e.target);
+    if (!w) return;
+    if (!editing(e)) e.preventDefault();
+    pointer(w, e, true, e.detail, false);
+  });
+
+  // A finger or a pen: its press, with no mouse events after it.
+  document.addEventListener('pointerdown', (e) => {
+    const w = e.pointerType !== 'mouse' && e.button === 0 && clientOf(e.target);
+    if (!w) return;
+    if (!editing(e)) e.preventDefault();
+    if (e.target.hasPointerCapture && e.target.hasPointerCapture(e.pointerId)) {
+      e.target.releasePointerCapture(e.pointerId);
+    }
+    pointer(w, e, true, 0, true);
+  });
+
+  // A click with no press before it (a screen reader's or a switch's
+  // activation, detail 0) is a press and a release at the control's
+  // middle; the frame decides what they do there. Listened for on the
+  // client area itself (record() adds it), which also makes the client
+  // area a target of its own for the browser's touch adjustment: a tap in
+  // it stays where it lands, rather than moving to a button nearby.
+  function activated(e) {
+    const w = e.detail === 0 && clientOf(e.target);
+    const ctl = w && e.target.closest('.ctl');
+    const c = ctl && control(w.id, Number(ctl.dataset.index));
+    if (!c || c.kind === 'edit') return;
+    const s = c.el.style;
+    const at = (name) => parseFloat(s.getPropertyValue(name));
+    const x = at('--x') + (at('--cw') >> 1), y = at('--y') + (at('--ch') >> 1);
+    for (const down of [1, 0]) push(kinds.pointer, w.id, c.index, down, x, y, 0, 1, 0, Math.round(e.timeStamp));
   }
+
+  document.addEventListener('click', menuClick);
+  document.addEventListener('keydown', menuTopKey);
+  document.addEventListener('pointerover', menuTopOver);
+
+  // The pointer entering or leaving a link (hovered): the frame colours it.
+  function hover(e, over) {
+    const ctl = e.target.closest && e.target.closest('.ctl.link');
+    if (!ctl || ctl.contains(e.relatedTarget)) return;
+    const w = clientOf(ctl);
+    if (w) push(kinds.hover, w.id, Number(ctl.dataset.index), over);
+  }
+  document.addEventListener('mouseover', (e) => hover(e, 1));
+  document.addEventListener('mouseout', (e) => hover(e, 0));
 
   function released(e, touch) {
     flushOpens();
@@ -583,6 +718,7 @@ var Page = (() => {
   // none while a box is up (the box takes them).
   function keyWindow() {
     if ([...boxes.values()].some((b) => b.open)) return null;
+    startWindow();
     const open = (w) => (w.isPage ? !w.el.hidden : w.el.open);
     for (const w of windows.values()) {
       if (open(w) && w.el.contains(document.activeElement)) return w.el.inert ? null : w;
@@ -594,6 +730,10 @@ var Page = (() => {
     return found;
   }
 
+  // A key for the frame: the page asks it (KeyClaimed) whether the key is
+  // its own before the browser acts on it. Before the program runs there is
+  // no one to ask: a key that can be the frame's (Esc, or one a key binding
+  // can name) is queued all the same, and the frame decides on it in turn.
   function key(e, down) {
     if (down) flushOpens();
     if (openMenu) {
@@ -601,13 +741,17 @@ var Page = (() => {
       return;
     }
     const w = keyWindow();
-    if (!w || !Module.calledRun) return;
+    if (!w) return;
     const escape = e.key === 'Escape';
     const character = e.key.length === 1 && /[0-9a-zA-Z ]/.test(e.key) ? e.key.toUpperCase().charCodeAt(0) : 0;
     const keys = keysOf(e);
     const editing = document.activeElement instanceof HTMLTextAreaElement && w.el.contains(document.activeElement);
-    if (!Module._web_key_claimed(w.id, escape ? 1 : 0, character, down ? 1 : 0, keys, editing ? 1 : 0)) return;
-    e.preventDefault();
+    if (programRuns()) {
+      if (!Module._web_key_claimed(w.id, escape ? 1 : 0, character, down ? 1 : 0, keys, editing ? 1 : 0)) return;
+      e.preventDefault();
+    } else if (!escape && !character) {
+      return;
+    }
     push(kinds.key, w.id, escape ? 1 : 0, character, down ? 1 : 0, e.repeat ? 1 : 0, keys, editing ? 1 : 0);
   }
   document.addEventListener('keydown', (e) => key(e, true), true);
@@ -704,9 +848,68 @@ var Page = (() => {
     for (const attempt of waiting) attempt();
   }
 
+  // ---- Loading the program ----
+
+  // The site's program (the site's assets name it) is loaded once the start
+  // window is complete: its faces loaded, its pictures decoded and a frame
+  // drawn with them, so that neither the program's download nor its start
+  // takes anything from the window's. Its .wasm is asked for with the
+  // script, which finds it on its way. Where the page holds no start window,
+  // at once; a test program has its own built in.
+  function loadProgram() {
+    const program = assets().program;
+    if (!program) return;
+    const load = () => {
+      const wasm = el('link');
+      wasm.rel = 'preload';
+      wasm.as = 'fetch';
+      wasm.crossOrigin = 'anonymous';
+      wasm.href = assets().files['dorvessa.wasm'];
+      document.head.appendChild(wasm);
+      const script = el('script');
+      script.src = program;
+      script.async = true;
+      document.body.appendChild(script);
+    };
+    const start = startWindow();
+    if (!start) {
+      load();
+      return;
+    }
+    void start.el.offsetWidth;  // laid out: the faces it draws with are asked for
+    const pictures = [...start.el.querySelectorAll('img')].map((i) => i.decode().catch(() => {}));
+    // (A hidden page draws no frame: it loads the program at once.)
+    const drawn = () => (document.visibilityState === 'visible' ? requestAnimationFrame(() => setTimeout(load)) : load());
+    Promise.all([document.fonts.ready, ...pictures]).then(drawn);
+  }
+  document.addEventListener('DOMContentLoaded', loadProgram);
+
+  // ---- The site's service worker ----
+
+  // Registered once the program's window is complete (its faces loaded,
+  // its pictures decoded), so that what the worker fetches never competes
+  // with the window, and it finds the pictures the page chose in the
+  // browser's cache. Only the site names one (sw.js). Where one is
+  // registered already, it is asked at once whether the site has a new
+  // worker (a new release), rather than when the browser next thinks of it,
+  // so that the release this load shows is the one kept for offline play.
+  let registered = false;
+  function registerWorker() {
+    const worker = assets().worker;
+    if (registered || !worker || !('serviceWorker' in navigator)) return;
+    registered = true;
+    Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode().catch(() => {}))])
+      .then(() => navigator.serviceWorker.register(worker, { updateViaCache: 'none' }))
+      .then((registration) => (registration.active ? registration.update() : null))
+      .catch(() => {});
+  }
+
   // ---- The program's end ----
 
-  function ended() {
+  // `status`: the program's exit status (0, or -1 after a fatal error), on
+  // the page as data-status.
+  function ended(status) {
+    if (status !== undefined) document.documentElement.dataset.status = status;
     closeMenu();
     for (const id of [...windows.keys()]) destroyWindow(id);
     for (const id of [...boxes.keys()]) closeBox(id);
@@ -726,13 +929,12 @@ var Page = (() => {
     document.documentElement.style.setProperty('--gui-font', font);
   }
 
-  window.addEventListener('resize', layout);
   // emscripten's exit after a fatal error (its exit status -1) rises as an
   // exception from the frame's loop: it is the program's end, not a fault.
   window.addEventListener('unhandledrejection', (e) => {
     if (e.reason && e.reason.name === 'ExitStatus') {
       e.preventDefault();
-      ended();
+      ended(e.reason.status);
     }
   });
 
@@ -757,11 +959,16 @@ var Page = (() => {
     pageId: () => pageId,
     // The id of the window the keys go to now, 0 for none.
     keyWindow: () => (keyWindow() || { id: 0 }).id,
-    scale: () => scale,
+    // The number of entries queued for the frame and not yet taken (what
+    // the player did before the program runs, for a driver of the page).
+    queued: () => queue.length,
+    // The site's name for one of its files (the program's .wasm, the code
+    // page table), named by its content's hash.
+    file: (path) => assets().files[path] || path,
   };
 })();
 
 var Module = typeof Module !== 'undefined' ? Module : {};
-Module.locateFile = (path) => (Page && self.DORVESSA_ASSETS && self.DORVESSA_ASSETS.files[path]) || path;
-Module.onExit = () => Page.ended();
+Module.locateFile = (path) => Page.file(path);
+Module.onExit = (status) => Page.ended(status);
 Module.printErr = (text) => console.error(text);

@@ -38,8 +38,8 @@ describe('the start', () => {
       // (the natural size of an image chosen for a density is its size at it)
       assert.deepEqual([photo.w, photo.h, ...photo.box], [371, 304, 371, 304]);
       // The captions in the built-in faces.
-      assert.ok(await page.evaluate(() => document.fonts.check('bold 24px "Dorvessa Song"', '摇骰子')));
-      assert.ok(await page.evaluate(() => document.fonts.check('12px "Dorvessa Sans"', '使用说明')));
+      assert.deepEqual(await h.drawingFamilies(page, '[data-name="透明按钮"] .text'), ['Dorvessa Song']);
+      assert.deepEqual(await h.drawingFamilies(page, '[data-name="透明标签5"] .text'), ['Dorvessa Sans']);
       // No kind chosen, the one-die result hidden, the roll button at 18 points.
       assert.deepEqual(await h.checkedKinds(page), []);
       assert.deepEqual(await h.shownResults(page), { '透明显示1': '', '透明显示2': '' });

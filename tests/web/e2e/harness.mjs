@@ -4,6 +4,7 @@
 // console error and warning, and the waits (each for a state, never for a
 // length of time).
 import { spawn } from 'node:child_process';
+import http from 'node:http';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -37,6 +38,17 @@ export async function serve(folder = site) {
   return { url, stop: () => new Promise((resolve) => { server.on('exit', resolve); server.kill(); }) };
 }
 
+// A GET of the raw bytes and headers, as they travel (fetch would decode).
+export function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
 export function launch() {
   return chromium.launch({ executablePath, args: chromiumArgs });
 }
@@ -60,6 +72,9 @@ export async function openPage(browser, url, options = {}) {
   return { context, page, problems };
 }
 
+// Records the console's errors and warnings (where the browser reports
+// each violation of the page's Content-Security-Policy too) and the page's
+// uncaught errors; `problems` lists them.
 export function watch(page) {
   const problems = [];
   page.on('console', (m) => {
@@ -72,6 +87,93 @@ export function watch(page) {
 export async function running(page) {
   await page.waitForSelector('html[data-state=running]');
   await page.evaluate(() => document.fonts.ready);
+}
+
+// Resolves once the program has handled everything queued for it (a
+// posted entry makes its loop come round to an empty queue).
+export function settled(page) {
+  return page.evaluate(() => {
+    const idle = Page.idle();
+    Page.post();
+    return idle;
+  });
+}
+
+// Resolves once the site's service worker controls the page and keeps the
+// one cache `name` (the release whose sw.js names it): it has taken over.
+export function workerKeeps(page, name) {
+  return page.evaluate(async (cache) => {
+    const kept = async () => navigator.serviceWorker.controller !== null &&
+      JSON.stringify(await caches.keys()) === JSON.stringify([cache]);
+    while (!await kept()) await new Promise((resolve) => setTimeout(resolve, 50));
+  }, name);
+}
+
+// The page window complete: the faces it draws with loaded (laid out, it
+// has asked for them) and its pictures decoded; the next screenshot draws
+// them. Asks nothing of the page's own scripts, which may be held back or
+// off.
+export async function windowComplete(page) {
+  await page.evaluate(() => {
+    void document.body.offsetWidth;
+    return Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode())]);
+  });
+}
+
+// The families that draw the text of each node `selector` finds, as the
+// browser reports them.
+export async function drawingFamilies(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
+  const families = new Set();
+  for (const nodeId of nodeIds) {
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    for (const f of fonts) families.add(f.familyName);
+  }
+  await cdp.detach();
+  return [...families].sort();
+}
+
+// Holds the program's .wasm back from every page of `context` until
+// release(): the page's own layer runs, the program does not.
+export async function holdProgram(context) {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route(/\/dorvessa\.[0-9a-f]{10}\.wasm$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  return release;
+}
+
+// How many pixels of two PNG pictures of the same size differ (decoded by
+// the browser); Infinity when their sizes differ.
+export async function differingPixels(browser, a, b) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ([x, y]) => {
+      const decode = async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const c = canvas.getContext('2d');
+        c.drawImage(bitmap, 0, 0);
+        return c.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const [p, q] = [await decode(x), await decode(y)];
+      if (p.width !== q.width || p.height !== q.height) return Infinity;
+      let differing = 0;
+      for (let i = 0; i < p.data.length; i += 4) {
+        if (p.data[i] !== q.data[i] || p.data[i + 1] !== q.data[i + 1] || p.data[i + 2] !== q.data[i + 2] ||
+            p.data[i + 3] !== q.data[i + 3]) ++differing;
+      }
+      return differing;
+    }, [a.toString('base64'), b.toString('base64')]);
+  } finally {
+    await page.close();
+  }
 }
 
 // ---- The game's windows as a player sees them ----

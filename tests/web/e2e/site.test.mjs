@@ -4,11 +4,12 @@
 // installability.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
-import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import net from 'node:net';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync }
+  from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import * as h from './harness.mjs';
 
@@ -22,33 +23,32 @@ after(async () => {
   await server?.stop();
 });
 
-// A GET of the raw bytes and headers, as they travel (fetch would decode).
-function get(url, headers = {}) {
-  return new Promise((resolve, reject) => {
-    http.get(url, { headers }, (res) => {
-      const chunks = [];
-      res.on('data', (c) => chunks.push(c));
-      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject);
-  });
-}
-
 describe('the files', () => {
   const files = readdirSync(h.site).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
 
   test('each is served precompressed as the browser accepts, with its type and cache lifetime', async () => {
+    // Twins lie beside what compresses: the page, the scripts, the program.
+    const twinned = (file, suffix) => existsSync(path.join(h.site, file + suffix));
+    for (const file of files.filter((f) => /\.(html|js|wasm)$/.test(f))) {
+      assert.ok(twinned(file, '.br') && twinned(file, '.gz'), file);
+    }
     for (const file of files) {
       const original = readFileSync(path.join(h.site, file));
-      for (const [accept, encoding, decode] of [['br, gzip', 'br', brotliDecompressSync],
-                                                ['gzip', 'gzip', gunzipSync],
+      const br = twinned(file, '.br') ? 'br' : twinned(file, '.gz') ? 'gzip' : null;
+      for (const [accept, encoding, decode] of [['br, gzip', br, br === 'br' ? brotliDecompressSync : gunzipSync],
+                                                ['gzip', twinned(file, '.gz') ? 'gzip' : null, gunzipSync],
                                                 ['identity', null, (b) => b]]) {
-        const res = await get(server.url + file, { 'Accept-Encoding': accept });
+        const res = await h.get(server.url + file, { 'Accept-Encoding': accept });
         assert.equal(res.status, 200, file);
         assert.equal(res.headers['content-encoding'], encoding ?? undefined, `${file} for ${accept}`);
+        if (!encoding) {
+          assert.ok(res.body.equals(original), `${file} as it is`);
+          continue;
+        }
         assert.equal(res.headers.vary, 'Accept-Encoding');
         assert.ok(decode(res.body).equals(original), `${file} as ${encoding} is the file`);
       }
-      const res = await get(server.url + file);
+      const res = await h.get(server.url + file);
       const type = res.headers['content-type'];
       const cache = res.headers['cache-control'];
       if (/\.[0-9a-f]{10}\.\w+$/.test(file)) assert.equal(cache, 'public, max-age=31536000, immutable', file);
@@ -56,7 +56,71 @@ describe('the files', () => {
       if (file.endsWith('.wasm')) assert.equal(type, 'application/wasm');
       if (file.endsWith('.webmanifest')) assert.equal(type, 'application/manifest+json');
     }
-    assert.equal((await get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
+    assert.equal((await h.get(server.url + 'index.html.br')).status, 404, 'the twins are not pages of their own');
+  });
+
+  test('the page and the worker carry the page\'s policy, every response the security headers', async () => {
+    const policy = readFileSync(path.join(h.site, 'index.html'), 'utf8')
+      .match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
+    for (const directive of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'"]) {
+      assert.ok(policy.split('; ').includes(directive), directive);
+    }
+    for (const [name, policed] of [['', true], ['index.html', true], ['sw.js', true],
+                                   [files.find((f) => f.endsWith('.wasm')), false], ['no-such-file.js', false]]) {
+      const res = await h.get(server.url + name);
+      assert.equal(res.headers['content-security-policy'], policed ? `${policy}; frame-ancestors 'none'` : undefined,
+                   name);
+      assert.equal(res.headers['x-content-type-options'], 'nosniff', name);
+      assert.equal(res.headers['referrer-policy'], 'same-origin', name);
+    }
+  });
+
+  test('the server serves the folder\'s own files and nothing else, and HEAD without a body', async () => {
+    // A copy of the site with links to a file outside it: one as a page,
+    // one as the brotli twin of a file of the site.
+    const outside = mkdtempSync(path.join(tmpdir(), 'dorvessa-outside-'));
+    const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
+    writeFileSync(path.join(outside, 'secret.html'), 'secret');
+    cpSync(h.site, folder, { recursive: true });
+    symlinkSync(path.join(outside, 'secret.html'), path.join(folder, 'leak.html'));
+    rmSync(path.join(folder, 'manifest.webmanifest.br'));
+    symlinkSync(path.join(outside, 'secret.html'), path.join(folder, 'manifest.webmanifest.br'));
+    const own = await h.serve(folder);
+    // The raw bytes of a response, up to the server's closing.
+    const raw = (method, target) => new Promise((resolve, reject) => {
+      const { port } = new URL(own.url);
+      const socket = net.connect(Number(port), '127.0.0.1', () => {
+        socket.end(`${method} ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: br\r\nConnection: close\r\n\r\n`);
+      });
+      const chunks = [];
+      socket.on('data', (c) => chunks.push(c));
+      socket.on('end', () => resolve(Buffer.concat(chunks).toString('latin1')));
+      socket.on('error', reject);
+    });
+    const status = (response) => Number(response.split(' ')[1]);
+    try {
+      for (const target of ['/leak.html', '/../' + path.basename(outside) + '/secret.html', '/..%2findex.html',
+                            '/%2e%2e/index.html', '//etc/hostname', '/.', '/index.html.br']) {
+        const response = await raw('GET', target);
+        assert.equal(status(response), 404, target);
+        assert.ok(!response.includes('secret'), target);
+      }
+      // A twin that lies outside is not sent: the file itself is.
+      const manifest = await raw('GET', '/manifest.webmanifest');
+      assert.equal(status(manifest), 200);
+      assert.ok(!manifest.includes('secret') && !/content-encoding/i.test(manifest));
+      for (const [target, code] of [['/', 200], ['/sw.js', 200], ['/leak.html', 404]]) {
+        const response = await raw('HEAD', target);
+        assert.equal(status(response), code, target);
+        const [head, body] = response.split('\r\n\r\n');
+        assert.match(head, /\r\nContent-Length: [1-9]/, target);
+        assert.equal(body, '', `HEAD ${target} has no body`);
+      }
+    } finally {
+      await own.stop();
+      rmSync(folder, { recursive: true, force: true });
+      rmSync(outside, { recursive: true, force: true });
+    }
   });
 
   test('the service worker knows every file of the site', () => {
@@ -71,27 +135,11 @@ describe('the files', () => {
   });
 });
 
-// The families that draw the text of each node `selector` finds.
-async function drawingFamilies(page, selector) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('DOM.enable');
-  await cdp.send('CSS.enable');
-  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
-  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: root.nodeId, selector });
-  const families = new Set();
-  for (const nodeId of nodeIds) {
-    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
-    for (const f of fonts) families.add(f.familyName);
-  }
-  await cdp.detach();
-  return [...families].sort();
-}
-
 test('every text the game shows is drawn in its own faces', async () => {
   const { context, page, problems } = await h.openPage(browser, server.url);
-  assert.deepEqual(await drawingFamilies(page, '.window .label .text, .menutop span'),
+  assert.deepEqual(await h.drawingFamilies(page, '.window .label .text, .menutop span'),
                    ['Dorvessa Sans', 'Dorvessa Song']);
-  assert.deepEqual(await drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
+  assert.deepEqual(await h.drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
   // Every face of every kind, as it comes up in the result labels.
   for (const kind of h.kinds) {
     await page.keyboard.press(kind.key);
@@ -105,23 +153,41 @@ test('every text the game shows is drawn in its own faces', async () => {
       const shown = await h.shownResults(page);
       kind.results.forEach((n, i) => unseen[i].delete(shown[n]));
       const selector = kind.results.map((n) => `[data-name="${n}"] .text`).join(', ');
-      assert.deepEqual(await drawingFamilies(page, selector), ['Dorvessa Song'], JSON.stringify(shown));
+      assert.deepEqual(await h.drawingFamilies(page, selector), ['Dorvessa Song'], JSON.stringify(shown));
     }
   }
   // The boxes and the information windows.
   await h.chooseMenu(page, '菜单', '关于');
   await page.getByRole('alertdialog', { name: '注意' }).waitFor();
-  assert.deepEqual(await drawingFamilies(page, '.box .title, .box .text, .box .ok'), ['Dorvessa Sans']);
+  assert.deepEqual(await h.drawingFamilies(page, '.box .title, .box .text, .box .ok'), ['Dorvessa Sans']);
   await page.keyboard.press('Enter');
   for (const item of ['使用说明', '更新说明']) {
     await h.chooseMenu(page, '程序说明', item);
     await h.dialogNamed(page, item).waitFor();
-    assert.deepEqual(await drawingFamilies(page, 'dialog .title, dialog textarea, dialog .link .text'),
+    assert.deepEqual(await h.drawingFamilies(page, 'dialog .title, dialog textarea, dialog .link .text'),
                      ['Dorvessa Sans']);
     await page.keyboard.press('Escape');
     await h.dialogNamed(page, item).waitFor({ state: 'detached' });
   }
   h.noProblems(problems);
+  await context.close();
+});
+
+test('the page keeps its policy: what it does not allow is refused', async () => {
+  const { context, page, problems } = await h.openPage(browser, server.url);
+  // An inline script, as an injection would add it, does not run; the
+  // browser reports the refusal.
+  const refused = page.waitForEvent('console', (m) => m.type() === 'error' &&
+                                                       m.text().includes("Content Security Policy directive 'script-src"));
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.injected = true';
+    document.head.append(script);
+    return window.injected === true;
+  });
+  assert.equal(ran, false);
+  await refused;
+  assert.deepEqual(problems.filter((p) => !p.includes('Content Security Policy')), []);
   await context.close();
 });
 
@@ -277,7 +343,8 @@ describe('installed and offline', () => {
       assert.deepEqual(kept.filter((f) => /^(background|logo)-/.test(f)).map(logical).sort(),
                        ['background-1x.webp', 'logo-1x.webp']);
       assert.deepEqual(kept.filter((f) => f.endsWith('.woff2')).map(logical).sort(),
-                       ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-start.woff2']);
+                       ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-results.woff2',
+                        'song-start.woff2']);
       h.noProblems(problems);
     } finally {
       await context.close();
@@ -285,10 +352,13 @@ describe('installed and offline', () => {
     }
   });
 
-  test('a new site is taken on the next load', async () => {
-    // A copy of the site, served on its own, then changed in place as a
-    // new release would change it: a new page and a worker listing a new
-    // file.
+  test('a new release is what the next load shows, never mixed with the old, and it plays offline', async () => {
+    // The released site, served from a folder of its own, visited once;
+    // then the folder holds the next release (the same game with its hint
+    // line reworded: build-web/tests/web/e2e/site-next/) as a host's would.
+    const next = process.env.DORVESSA_NEXT_SITE;
+    assert.ok(next, 'DORVESSA_NEXT_SITE names the next release\'s site');
+    const nextFiles = readdirSync(next).filter((f) => !f.endsWith('.br') && !f.endsWith('.gz'));
     const folder = mkdtempSync(path.join(tmpdir(), 'dorvessa-site-'));
     cpSync(h.site, folder, { recursive: true });
     const own = await h.serve(folder);
@@ -296,51 +366,43 @@ describe('installed and offline', () => {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: h.executablePath, args: h.chromiumArgs, viewport: { width: 800, height: 600 },
     });
-    const write = (name, data) => {
-      writeFileSync(path.join(folder, name), data);
-      writeFileSync(path.join(folder, name + '.br'), brotliCompressSync(data));
-      writeFileSync(path.join(folder, name + '.gz'), gzipSync(data));
-    };
-    const release = () => page.evaluate(() => document.querySelector('meta[name=release]')?.content ?? '1');
-    let page;
+    const hint = (page) => h.control(page, '透明标签5').textContent();
+    const cacheName = (site) => readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const CACHE = "([^"]*)"/)[1];
     try {
-      page = context.pages()[0] || await context.newPage();
+      const page = context.pages()[0] || await context.newPage();
       const problems = h.watch(page);
       await page.goto(own.url);
       await h.running(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      const before = await page.evaluate(() => caches.keys());
+      const released = await hint(page);
+      await h.workerKeeps(page, cacheName(h.site));
 
-      const icon = readdirSync(folder).find((f) => /^icon-16\.[0-9a-f]{10}\.png$/.test(f));
-      copyFileSync(path.join(folder, icon), path.join(folder, 'extra.0123456789.png'));
-      write('extra.0123456789.png', readFileSync(path.join(folder, icon)));
-      write('index.html', readFileSync(path.join(folder, 'index.html'), 'utf8')
-        .replace('<head>', '<head><meta name="release" content="2">'));
-      write('sw.js', readFileSync(path.join(folder, 'sw.js'), 'utf8')
-        .replace(/const CACHE = "[^"]*"/, 'const CACHE = "dorvessa-release-2"')
-        .replace('const FILES = [', 'const FILES = [\n "extra.0123456789.png",'));
+      rmSync(folder, { recursive: true });
+      cpSync(next, folder, { recursive: true });
+      // The next load is the new release, its start window too, and asks
+      // for nothing but the new release's files.
+      const asked = [];
+      const listen = (r) => asked.push(new URL(r.url()).pathname.slice(1) || 'index.html');
+      page.on('request', listen);
+      const html = await (await page.reload()).text();
+      await h.running(page);
+      await h.settled(page);
+      const reworded = await hint(page);
+      assert.notEqual(reworded, released);
+      assert.ok(html.includes(`<span class="text">${reworded}</span>`), 'the start window is the new release\'s');
+      page.off('request', listen);
+      assert.deepEqual(asked.filter((f) => !nextFiles.includes(f)), [], 'only the new release\'s files');
 
-      // This load is still the cached site; the browser finds the new worker.
+      // Its worker takes over and keeps the new release alone; offline, the
+      // next load is the new release again, and it plays.
+      await h.workerKeeps(page, cacheName(next));
+      await context.setOffline(true);
       await page.reload();
       await h.running(page);
-      assert.equal(await release(), '1');
-      // Until the new worker has cached the new site and dropped the old one.
-      await page.evaluate(() => {
-        window.updated = false;
-        const look = async () => {
-          const keys = await caches.keys();
-          if (keys.length === 1 && keys[0] === 'dorvessa-release-2') window.updated = true;
-          else setTimeout(look, 50);
-        };
-        look();
-      });
-      await page.waitForFunction(() => window.updated);
-      // The next load is the new site.
-      await page.reload();
-      await h.running(page);
-      assert.equal(await release(), '2');
-      assert.notDeepEqual(before, ['dorvessa-release-2']);
+      assert.equal(await hint(page), reworded);
+      await page.keyboard.press('2');
+      await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      await page.keyboard.press(' ');
+      await h.rolled(page, h.kinds[1]);
       h.noProblems(problems);
     } finally {
       await context.close();
