@@ -69,6 +69,64 @@ var Page = (() => {
     return (e.ctrlKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.altKey ? 4 : 0);
   }
 
+  // ---- The captions on the screen's pixels ----
+  //
+  // Every label's and link's text starts on whole device pixels. Where the
+  // browser puts it (a window centred in an odd width, a caption centred in
+  // a box an odd number of pixels wider or taller, a phone's scale, a screen
+  // of 1.25 or 1.5 device pixels to the CSS pixel), a stroke a device pixel
+  // wide would be spread over two at half strength. Before the next frame
+  // is drawn, each text is moved by less than a device pixel so that its
+  // line box's left and top edges fall on device pixels (--sx, --sy); the
+  // baseline lies a whole number of device pixels below the top (the
+  // browser rounds a face's ascent to device pixels). Nothing else moves.
+  let placing = false;
+  function placeTexts() {
+    if (placing) return;
+    placing = true;
+    requestAnimationFrame(() => {
+      placing = false;
+      const ratio = window.devicePixelRatio;
+      const texts = [...document.querySelectorAll('.ctl > .face > .text')].map((e) => ({ e }));
+      // The windows' scales, then where the texts are, then where they go:
+      // each read after all the writes it needs.
+      const scales = new Map();
+      for (const t of texts) {
+        const client = t.e.closest('.client');
+        if (!scales.has(client)) {
+          const width = client.getBoundingClientRect().width;
+          scales.set(client, width ? width / parseFloat(client.style.width) : 1);
+        }
+        t.s = scales.get(client);
+      }
+      for (const t of texts) {
+        t.e.style.removeProperty('--sx');
+        t.e.style.removeProperty('--sy');
+      }
+      for (const t of texts) t.r = t.e.getBoundingClientRect();
+      const off = (v) => (Math.round(v * ratio) - v * ratio) / ratio;
+      for (const t of texts) {
+        if (!t.r.width && !t.r.height) continue; // not shown
+        t.e.style.setProperty('--sx', px(off(t.r.left) / t.s));
+        t.e.style.setProperty('--sy', px(off(t.r.top) / t.s));
+      }
+    });
+  }
+
+  // A screen of another density (the window moved to another monitor, the
+  // browser's zoom) or size (another scale) asks for the texts to be placed
+  // again; so does a face arriving (the texts' widths and line boxes).
+  function watchDensity() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      placeTexts();
+      watchDensity();
+    }, { once: true });
+  }
+  watchDensity();
+  window.addEventListener('resize', placeTexts);
+  if (document.fonts) document.fonts.addEventListener('loadingdone', placeTexts);
+  document.addEventListener('DOMContentLoaded', placeTexts);
+
   // ---- Windows ----
   //
   // A window's record is made from its element, whether makeWindow has
@@ -197,7 +255,9 @@ var Page = (() => {
       w.el.hidden = false;
       document.documentElement.dataset.state = 'running';
       registerWorker();
+      placeTexts();
     } else if (!w.el.open) {
+      placeTexts();
       if (w.modal) w.el.showModal();
       else w.el.show();
       // The first text box takes the focus, its caret at the start.
@@ -463,11 +523,14 @@ var Page = (() => {
     }
     const described = w.described.get(index);
     if (described) describe(win, index, ...described);
+    if (c.text) placeTexts();
   }
 
   function setVisible(win, index, visible) {
     const c = control(win, index);
-    if (c) c.el.hidden = !visible;
+    if (!c) return;
+    c.el.hidden = !visible;
+    if (c.text) placeTexts();
   }
 
   function setSize(win, index, width, height) {
@@ -475,13 +538,18 @@ var Page = (() => {
     if (!c) return;
     c.el.style.setProperty('--cw', px(width));
     c.el.style.setProperty('--ch', px(height));
+    if (c.text) placeTexts();
   }
 
   function setText(win, index, text) {
     const c = control(win, index);
     if (!c) return;
-    if (c.kind === 'edit') c.face.value = text;
-    else if (c.text.textContent !== text) c.text.textContent = text;
+    if (c.kind === 'edit') {
+      c.face.value = text;
+    } else if (c.text.textContent !== text) {
+      c.text.textContent = text;
+      placeTexts();
+    }
   }
 
   function editText(win, index) {
@@ -497,6 +565,7 @@ var Page = (() => {
       const colon = decl.indexOf(':');
       if (colon > 0) c.face.style.setProperty(decl.slice(0, colon).trim(), decl.slice(colon + 1).trim());
     }
+    if (c.text) placeTexts();
   }
 
   // A stored picture stretched to width x height: the site's pictures made
