@@ -5,20 +5,12 @@
 // device pixel from where the browser put it; the markers' strokes each lie
 // in one column or row of device pixels at 1; the ■ of the chosen kind is
 // solid; and no caption loses its colour.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
 import * as h from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = h.siteAndBrowser();
 
 // ---- Screenshots as pixels ----
 
@@ -186,7 +178,7 @@ async function chooseAndRoll(page) {
 describe('on a desktop screen, the window centred on a half pixel', () => {
   for (const dpr of [1, 1.25, 1.5, 2, 3]) {
     test(`at a device pixel ratio of ${dpr}`, async () => {
-      const { context, page, problems } = await h.openPage(browser, server.url,
+      const { context, page, problems } = await h.openPage(shared.browser, shared.server.url,
         { viewport: { width: 1366, height: 768 }, deviceScaleFactor: dpr });
       await chooseAndRoll(page);
       await snapped(page);
@@ -227,7 +219,7 @@ describe('on a desktop screen, the window centred on a half pixel', () => {
 });
 
 test('on a phone, the window scaled to its width', async () => {
-  const { context, page, problems } = await h.openPage(browser, server.url, {
+  const { context, page, problems } = await h.openPage(shared.browser, shared.server.url, {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   assert.notEqual(await page.evaluate(() => {
