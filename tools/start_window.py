@@ -57,7 +57,12 @@ TAKE = """(async () => {
   await document.fonts.ready;
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   const w = document.querySelector('#page > .window.page');
-  return { title: document.querySelector('title').textContent, window: w ? w.outerHTML : '' };
+  // Without the faces the page chose for this browser's screen (the
+  // Song face's strikes): the site's CSS chooses for the player's until
+  // the page's layer does.
+  const copy = w && w.cloneNode(true);
+  if (copy) for (const f of copy.querySelectorAll('[data-strike]')) delete f.dataset.strike;
+  return { title: document.querySelector('title').textContent, window: copy ? copy.outerHTML : '' };
 })()"""
 
 

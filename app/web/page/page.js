@@ -80,6 +80,16 @@ var Page = (() => {
   // line box's left and top edges fall on device pixels (--sx, --sy); the
   // baseline lies a whole number of device pixels below the top (the
   // browser rounds a face's ascent to device pixels). Nothing else moves.
+  //
+  // A regular caption in the Song face (data-song: its size in CSS pixels,
+  // from the frame's font) whose size in device pixels is one the face has
+  // a bitmap strike for is drawn in that strike's face (data-strike; the
+  // site's build traces each strike's pixels, tools/strike_faces.py, and
+  // its CSS names the face for each size), as the desktops draw the face's
+  // bitmaps at those sizes; at any other size, and in bold, which the
+  // desktops make from the outlines, in the outline face. data-placed on
+  // the document says this pass has chosen: until then the site's CSS
+  // chooses for the start window in its HTML.
   let placing = false;
   function placeTexts() {
     if (placing) return;
@@ -87,9 +97,10 @@ var Page = (() => {
     requestAnimationFrame(() => {
       placing = false;
       const ratio = window.devicePixelRatio;
-      const texts = [...document.querySelectorAll('.ctl > .face > .text')].map((e) => ({ e }));
-      // The windows' scales, then where the texts are, then where they go:
-      // each read after all the writes it needs.
+      const strikes = assets().strikes || [];
+      const texts = [...document.querySelectorAll('.ctl > .face > .text')].map((e) => ({ e, face: e.parentNode }));
+      // The windows' scales, then what they decide, then where the texts
+      // are, then where they go: each read after all the writes it needs.
       const scales = new Map();
       for (const t of texts) {
         const client = t.e.closest('.client');
@@ -100,9 +111,15 @@ var Page = (() => {
         t.s = scales.get(client);
       }
       for (const t of texts) {
+        const song = Number(t.face.dataset.song);
+        const size = song * ratio * t.s;
+        const strike = Math.round(size);
+        if (song && Math.abs(size - strike) < 1e-3 && strikes.includes(strike)) t.face.dataset.strike = strike;
+        else delete t.face.dataset.strike;
         t.e.style.removeProperty('--sx');
         t.e.style.removeProperty('--sy');
       }
+      document.documentElement.dataset.placed = '';
       for (const t of texts) t.r = t.e.getBoundingClientRect();
       const off = (v) => (Math.round(v * ratio) - v * ratio) / ratio;
       for (const t of texts) {
@@ -565,7 +582,15 @@ var Page = (() => {
       const colon = decl.indexOf(':');
       if (colon > 0) c.face.style.setProperty(decl.slice(0, colon).trim(), decl.slice(colon + 1).trim());
     }
-    if (c.text) placeTexts();
+    if (!c.text) return;
+    // A regular Song caption's size, for placeTexts' choice of a strike.
+    const f = c.face.style;
+    if (f.fontFamily.includes('Dorvessa Song') && !['bold', '700'].includes(f.fontWeight)) {
+      c.face.dataset.song = parseFloat(f.fontSize);
+    } else {
+      delete c.face.dataset.song;
+    }
+    placeTexts();
   }
 
   // A stored picture stretched to width x height: the site's pictures made
