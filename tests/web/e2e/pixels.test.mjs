@@ -66,6 +66,7 @@ function texts(page) {
       const face = t.closest('.face');
       return { name: t.closest('.ctl').dataset.name, text: t.textContent,
                colour: getComputedStyle(face).color.match(/\d+/g).map(Number),
+               shadow: getComputedStyle(face).textShadow !== 'none',
                face: box(face.getBoundingClientRect()), text_: box(t.getBoundingClientRect()) };
     }));
 }
@@ -212,6 +213,88 @@ describe('on a desktop screen, the window centred on a half pixel', () => {
       const inDialog = (await texts(page)).filter((t) => !shown.some((s) => s.name === t.name));
       assert.ok(inDialog.length >= 1, 'the window\'s texts are shown');
       assert.deepEqual(inDialog.filter((t) => !placed(t)).map((t) => `${t.name}: ${t.text_}`), []);
+      h.noProblems(problems);
+      await context.close();
+    });
+  }
+});
+
+// ---- The captions' colour ----
+
+// How each shown caption of the main window (but the roll button's, drawn
+// with a shadow) holds its colour, in its stored box: against the same box
+// with every text hidden, `ink` counts the pixels the text moves at least a
+// tenth of the way from the background towards the caption's colour,
+// `half` those it moves at least 0.4 of the way, `pure` at least 0.8 of it;
+// `red` counts the pixels of pure red (R > 200, G < 80, B < 80).
+async function colours(page) {
+  const shown = (await texts(page)).filter((t) => !t.shadow);
+  const withText = await shot(page);
+  await page.addStyleTag({ content: '.ctl .text { visibility: hidden !important; }' });
+  const without = await shot(page);
+  await page.evaluate(() => document.querySelectorAll('style').forEach((s) => {
+    if (s.textContent.includes('visibility: hidden !important')) s.remove();
+  }));
+  const measured = {};
+  for (const t of shown) {
+    const m = { text: t.text, ink: 0, half: 0, pure: 0, red: 0 };
+    const [x0, y0, x1, y1] = t.face.map(Math.round);
+    for (let y = y0; y < y1; ++y) {
+      for (let x = x0; x < x1; ++x) {
+        const p = withText.rgb(x, y), b = without.rgb(x, y);
+        const towards = t.colour.map((c, k) => c - b[k]);
+        const length = towards.reduce((sum, v) => sum + v * v, 0);
+        const moved = length ? towards.reduce((sum, v, k) => sum + v * (p[k] - b[k]), 0) / length : 0;
+        if (moved >= 0.1) ++m.ink;
+        if (moved >= 0.4) ++m.half;
+        if (moved >= 0.8) ++m.pure;
+        if (p[0] > 200 && p[1] < 80 && p[2] < 80) ++m.red;
+      }
+    }
+    measured[t.name] = m;
+  }
+  return measured;
+}
+
+// At 1 device pixel to the CSS pixel the markers are drawn from the Song
+// face's strike of 14 pixels, as the desktops draw them: each □ a square of
+// 44 pixels of pure red, the chosen kind's ■ a solid block of 12 x 12. At
+// 1.5 the face has no strike (21 pixels): each □'s strokes, a third of an
+// em's 21st wide, lie each in one line of device pixels, at half strength
+// or more. The other captions keep their colour at both: the least share
+// of ink drawn in the caption's own colour measured is 0.11 at 1 (the
+// link 点击进入52dozo, whose thin Latin strokes are mostly edge) and 0.18 at
+// 1.5, against 0.27 to 0.42 and 0.41 to 0.49 for the others.
+const colourFloors = [
+  { dpr: 1, square: { red: 40 }, block: 140, others: 0.07 },
+  { dpr: 1.5, square: { half: 0.85 }, block: 12 ** 2, others: 0.12 },
+];
+
+describe('the markers hold their red, and every caption its colour', () => {
+  for (const floor of colourFloors) {
+    test(`at a device pixel ratio of ${floor.dpr}`, async () => {
+      const { context, page, problems } = await h.openPage(shared.browser, shared.server.url,
+        { viewport: { width: 1366, height: 768 }, deviceScaleFactor: floor.dpr });
+      await chooseAndRoll(page);
+      await snapped(page);
+      const measured = await colours(page);
+      const figures = (name) => `${name} (${measured[name].text}): ${JSON.stringify(measured[name])}`;
+      assert.equal(measured[markers[0]].text, '■');
+      assert.ok(measured[markers[0]].red >= floor.block, `the chosen kind's ■ solid: ${figures(markers[0])}`);
+      for (const name of markers.slice(1)) {
+        const m = measured[name];
+        assert.equal(m.text, '□');
+        if (floor.square.red) assert.ok(m.red >= floor.square.red, `□ in pure red: ${figures(name)}`);
+        if (floor.square.half) {
+          assert.ok(m.half >= m.ink * floor.square.half, `□ at half strength or more: ${figures(name)}`);
+        }
+      }
+      const others = Object.keys(measured).filter((name) => !markers.includes(name));
+      assert.ok(others.length >= 8, `${others.length} other captions measured`);
+      for (const name of others) {
+        const m = measured[name];
+        assert.ok(m.pure >= m.ink * floor.others, `a caption in its own colour: ${figures(name)}`);
+      }
       h.noProblems(problems);
       await context.close();
     });
