@@ -121,11 +121,14 @@ var Page = (() => {
       }
       document.documentElement.dataset.placed = '';
       for (const t of texts) t.r = t.e.getBoundingClientRect();
-      const off = (v) => (Math.round(v * ratio) - v * ratio) / ratio;
+      // To the nearest device pixel; from halfway, left and down, as the
+      // desktop's toolkit centres a caption in its box.
+      const off = (v, round) => (round(v * ratio) - v * ratio) / ratio;
+      const left = (v) => Math.ceil(v - 0.5);
       for (const t of texts) {
         if (!t.r.width && !t.r.height) continue; // not shown
-        t.e.style.setProperty('--sx', px(off(t.r.left) / t.s));
-        t.e.style.setProperty('--sy', px(off(t.r.top) / t.s));
+        t.e.style.setProperty('--sx', px(off(t.r.left, left) / t.s));
+        t.e.style.setProperty('--sy', px(off(t.r.top, Math.round) / t.s));
       }
     });
   }
