@@ -17,9 +17,8 @@ of a pixel wide. traced() makes a TrueType face whose glyphs are the
 strike's pixels as squares (each run of pixels a rectangle, runs alike in
 consecutive rows one taller rectangle), with one pixel a whole number of
 font units, so that drawn at exactly `ppem` device pixels on whole pixels
-every square covers one device pixel whole. The face's line metrics are
-the outline face's, scaled, so that a caption's line box is where the
-outline face puts it.
+every square covers one device pixel whole. Its line is the strike's
+ascender and descender, by which the desktop's toolkit centres a caption.
 
 Only the regular weight: the desktop draws bold Song captions from the
 outlines, emboldened (its toolkit turns a face's bitmaps off where it makes
@@ -167,15 +166,17 @@ def traced(cut, ppem):
         hmtx[name] = (bitmap[3] * unit, getattr(glyf[name], "xMin", 0))
     font["head"].unitsPerEm = upem
     hhea, os2 = font["hhea"], font["OS/2"]
-    for table, fields in ((hhea, ("ascent", "descent", "lineGap")),
-                          (os2, ("sTypoAscender", "sTypoDescender", "sTypoLineGap", "usWinAscent", "usWinDescent",
-                                 "sxHeight", "sCapHeight", "yStrikeoutSize", "yStrikeoutPosition",
-                                 "ySubscriptXSize", "ySubscriptYSize", "ySubscriptYOffset", "ySuperscriptXSize",
-                                 "ySuperscriptYSize", "ySuperscriptYOffset", "ySuperscriptXOffset",
-                                 "ySubscriptXOffset"))):
-        for field in fields:
-            if hasattr(table, field):
-                setattr(table, field, scale(getattr(table, field)))
+    for field in ("sxHeight", "sCapHeight", "yStrikeoutSize", "yStrikeoutPosition", "ySubscriptXSize",
+                  "ySubscriptYSize", "ySubscriptYOffset", "ySubscriptXOffset", "ySuperscriptXSize",
+                  "ySuperscriptYSize", "ySuperscriptYOffset", "ySuperscriptXOffset"):
+        if hasattr(os2, field):
+            setattr(os2, field, scale(getattr(os2, field)))
+    # The line: the strike's ascender and descender, as FreeType gives the
+    # desktop's toolkit, which centres a caption's line in its box by them.
+    ascender, descender = strike.bitmapSizeTable.hori.ascender, strike.bitmapSizeTable.hori.descender
+    hhea.ascent, hhea.descent, hhea.lineGap = ascender * unit, descender * unit, 0
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascender * unit, descender * unit, 0
+    os2.usWinAscent, os2.usWinDescent = ascender * unit, -descender * unit
     post = font["post"]
     post.underlinePosition, post.underlineThickness = scale(post.underlinePosition), scale(post.underlineThickness)
     font["head"].recalcBBoxes = True
