@@ -4,7 +4,7 @@
 Used by tools/web_site.py while it builds the site:
 
   import strike_faces
-  cut = strike_faces.base(SOURCE, FACE_NUMBER, TEXT)  # the glyphs wanted
+  cut = strike_faces.base(SOURCE, TEXT)               # the glyphs wanted
   strike_faces.sizes(cut)                             # the strikes' sizes
   strike_faces.traced(cut, PPEM)                      # TrueType bytes
 
@@ -27,9 +27,10 @@ the bold itself), so the page draws them in the outline face as well.
 
 import io
 
-from fontTools import subset
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
+
+import font_subsets  # the desktop's subsets, cut the same way
 
 # One pixel of a strike in font units.
 UNITS_PER_PIXEL = 64
@@ -108,22 +109,12 @@ def _outline(bitmap, glyph_set, unit):
     return pen.glyph()
 
 
-def base(source, face_number, text):
-    """The source face cut to the glyphs of `text`, its strikes kept, as
-    TrueType bytes: what traced() traces from (loading the whole collection
-    once)."""
-    options = subset.Options()
-    options.font_number = face_number
-    options.layout_features = ["*"]
-    options.name_IDs = ["*"]
-    options.name_languages = ["*"]
-    options.notdef_outline = True
-    options.hinting = False
-    options.drop_tables = [t for t in options.drop_tables if t not in ("EBDT", "EBLC")]
-    font = subset.load_font(source, options)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text)
-    subsetter.subset(font)
+def base(source, text):
+    """The first face of `source` cut to the glyphs of `text`, its strikes
+    kept, as TrueType bytes: what traced() traces from (loading the whole
+    collection once)."""
+    font, _ = font_subsets.subset_of(source, text, hinting=False)
+    font.recalcTimestamp = False  # the source's dates: the same bytes from the same inputs
     buf = io.BytesIO()
     font.save(buf)
     return buf.getvalue()
@@ -132,7 +123,7 @@ def base(source, face_number, text):
 def traced(cut, ppem):
     """TrueType bytes of the face traced from the strike of `ppem` pixels of
     `cut` (what base() returns)."""
-    font = TTFont(io.BytesIO(cut), lazy=False)
+    font = TTFont(io.BytesIO(cut), lazy=False, recalcTimestamp=False)
     index, strike = _strike(font, ppem)
     bitmaps = {name: _bitmap(font, index, strike, name) for name in font.getGlyphOrder()}
     for tag in ("EBDT", "EBLC", "BDF ", "gasp", "FFTM", "GPOS", "vhea", "vmtx", "VORG"):

@@ -182,7 +182,7 @@ def fonts(site, facts, texts):
     sizes."""
     printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
     everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
-    cut = strike_faces.base(SONG_FONT, 0, "".join(sorted(everything)))
+    cut = strike_faces.base(SONG_FONT, "".join(sorted(everything)))
     sizes = strike_faces.sizes(cut)
     unstruck = "".join(t["text"] for t in facts["song_sizes"] if t["bold"] or t["size"] not in sizes)
     parts = {"song": (("start", unstruck, None), ("small", facts["song"], "outlines"),
