@@ -4,7 +4,9 @@
 // on a whole device pixel (its line box's left and top edges), less than a
 // device pixel from where the browser put it; the markers' strokes each lie
 // in one column or row of device pixels at 1; the ■ of the chosen kind is
-// solid; and no caption loses its colour.
+// solid; and no caption loses its colour. At 1 and 1.5, the markers hold
+// the caption's red (at 1 drawn from the Song face's strike, as on the
+// desktops) beside every other caption's colour.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
