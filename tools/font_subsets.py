@@ -66,7 +66,10 @@ def characters(paths):
     return "".join(sorted(c for c in chars if not unicodedata.category(c).startswith("C")))
 
 
-def cut(source, out, family, origin, text):
+def subset_of(source, text, **more):
+    """The first face of `source` (a path or a file) cut to the glyphs of
+    `text`, its bitmaps kept, and the options it was cut with; `more` sets
+    other options."""
     options = subset.Options()
     options.font_number = 0            # the first face of the collection
     options.layout_features = ["*"]    # shaping as with the whole face
@@ -74,10 +77,17 @@ def cut(source, out, family, origin, text):
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.drop_tables = [t for t in options.drop_tables if t not in ("EBDT", "EBLC")]
+    for name, value in more.items():
+        setattr(options, name, value)
     font = subset.load_font(source, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
+    return font, options
+
+
+def cut(source, out, family, origin, text):
+    font, options = subset_of(source, text)
     style = font["name"].getDebugName(2) or "Regular"
     postscript = family.replace(" ", "") + "-" + style.replace(" ", "")
     names = {1: family, 3: f"{family} {style} (subset)", 4: f"{family} {style}", 6: postscript, 16: family,

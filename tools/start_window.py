@@ -41,7 +41,7 @@ CEILING = float(os.environ.get("DORVESSA_START_WINDOW_CEILING", "120"))
 
 # Run in the page once it has loaded: waits until the program runs and has
 # handled everything queued (a posted entry makes its loop come round to
-# an empty queue), then takes the window.
+# an empty queue) and the page has placed the texts, then takes the window.
 TAKE = """(async () => {
   const root = document.documentElement;
   const running = () => root.dataset.state === 'running';
@@ -53,8 +53,16 @@ TAKE = """(async () => {
   const idle = Page.idle();
   Page.post();
   await idle;
+  // Its faces loaded and the texts placed on the pixels (at the next frame).
+  await document.fonts.ready;
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   const w = document.querySelector('#page > .window.page');
-  return { title: document.querySelector('title').textContent, window: w ? w.outerHTML : '' };
+  // Without the faces the page chose for this browser's screen (the
+  // Song face's strikes): the site's CSS chooses for the player's until
+  // the page's layer does.
+  const copy = w && w.cloneNode(true);
+  if (copy) for (const f of copy.querySelectorAll('[data-strike]')) delete f.dataset.strike;
+  return { title: document.querySelector('title').textContent, window: copy ? copy.outerHTML : '' };
 })()"""
 
 
@@ -75,7 +83,9 @@ class Browser:
         self.inp, from_browser = os.pipe()
         args = [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe",
                 f"--user-data-dir={self.profile}", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--disable-default-apps", "about:blank"]
+                "--disable-component-update", "--disable-sync", "--disable-default-apps",
+                # A desktop screen that shows the window at its own size.
+                "--window-size=1024,768", "--force-device-scale-factor=1", "about:blank"]
         self.process = subprocess.Popen(
             ["/bin/sh", "-c", f'exec "$@" 3<&{to_browser} 4>&{from_browser}', "sh", *args],
             pass_fds=(to_browser, from_browser), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)

@@ -62,6 +62,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import font_subsets  # noqa: E402  (the desktop's subsets: the same faces, texts and checks)
+import strike_faces  # noqa: E402
 import serve_site  # noqa: E402  (the site's policy, as the hosts send it)
 import start_window  # noqa: E402
 
@@ -108,6 +109,8 @@ def run_facts(command):
 # ---- Fonts ----
 
 def cut_woff2(source, family, origin, text):
+    """WOFF2 bytes of face 0 of `source` (a path or TrueType bytes) with the
+    glyphs of `text`, named `family`."""
     options = subset.Options()
     options.font_number = 0
     options.layout_features = ["*"]
@@ -118,19 +121,22 @@ def cut_woff2(source, family, origin, text):
     # A browser draws outlines: the bitmaps the desktop keeps for its line
     # metrics are left out, as is the hinting a browser does not use.
     options.hinting = False
-    font = subset.load_font(source, options)
+    font = subset.load_font(io.BytesIO(source) if isinstance(source, bytes) else source, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
     table = font["name"]
     for record in list(table.names):
-        if record.nameID in (1, 3, 4, 6, 16, 17, 18):
+        if record.nameID in (1, 2, 3, 4, 6, 16, 17, 18):
             table.removeNames(nameID=record.nameID)
     style = "Regular"
-    names = {1: family, 3: f"{family} {style} (web subset)", 4: f"{family} {style}",
+    names = {1: family, 2: style, 3: f"{family} {style} (web subset)", 4: f"{family} {style}",
              6: family.replace(" ", "") + "-" + style, 16: family,
              10: f"A subset of {origin}, cut by Dorvessa's build (tools/web_site.py) "
                  "to the glyphs of the game's texts and renamed; the kept glyphs are unchanged."}
+    if isinstance(source, bytes):
+        names[10] = (f"The bitmaps of {origin} at one size as outlines of their pixels, "
+                     "made by Dorvessa's build (tools/strike_faces.py) for the glyphs of the game's texts.")
     for name_id, value in names.items():
         table.setName(value, name_id, 3, 1, 0x409)
     buf = io.BytesIO()
@@ -154,42 +160,76 @@ def unicode_range(chars):
     return ", ".join(f"U+{a:X}" if a == b else f"U+{a:X}-{b:X}" for a, b in ranges)
 
 
+def strike_family(ppem):
+    return f"Dorvessa Song {ppem}px"
+
+
 def fonts(site, facts, texts):
     """The two faces in subsets: what the start window shows (loaded at
     once), for the Song face what its results draw from (loaded when a
     result is first drawn), and the rest of the game's texts (loaded when
-    one of those characters is drawn). Returns the @font-face rules and the
-    files to preload."""
+    one of those characters is drawn). The Song face's strikes are traced
+    (tools/strike_faces.py), a family for each size, which the page draws
+    a regular caption in where its size in device pixels is the strike's
+    (page.js), in two subsets: what the start window draws at that size in
+    the regular weight (at 1 device pixel to the CSS pixel, where the
+    site's CSS chooses the strikes before the page's layer runs), and the
+    rest. The outline face's start is cut in two, what the start window
+    draws in bold or at sizes no strike has and the rest, so that a screen
+    drawing the regular captions from the strikes loads only the first.
+    Returns the @font-face rules, the files to preload with the media they
+    are for ("strikes", "outlines" or None for any), and the strikes'
+    sizes."""
     printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
     everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
-    parts = {"song": (("start", facts["song"]), ("results", facts["results"])),
-             "sans": (("start", facts["sans"]),)}
+    cut = strike_faces.base(SONG_FONT, "".join(sorted(everything)))
+    sizes = strike_faces.sizes(cut)
+    unstruck = "".join(t["text"] for t in facts["song_sizes"] if t["bold"] or t["size"] not in sizes)
+    parts = {"song": (("start", unstruck, None), ("small", facts["song"], "outlines"),
+                      ("results", facts["results"], None)),
+             "sans": (("start", facts["sans"], None),)}
+    for ppem in sizes:
+        struck = "".join(t["text"] for t in facts["song_sizes"] if t["size"] == ppem and not t["bold"])
+        parts[ppem] = (("start", struck, "strikes"),)
     rules, preload = [], []
-    faces = (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
-             ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2]))
-    for key, family, source, origin in faces:
+
+    def cuts(key):
+        """The parts of one face: (name, characters, media to preload for)."""
         taken = set()
-        cuts = []
-        for part, text in parts[key]:
-            cuts.append((part, printable(text) - taken))
-            taken |= cuts[-1][1]
+        made = []
+        for part, text, media in parts[key]:
+            made.append((part, printable(text) - taken, media))
+            taken |= made[-1][1]
         # The rest comes first and names no range: a browser tries the faces
         # of a family in the reverse of their order, so it draws each
         # character in the first of the others whose range holds it and in
         # the rest only what none holds (and loads the rest only then). Its
         # range, hundreds of characters, would be most of the faces' rules.
-        cuts.insert(0, ("rest", everything - taken))
-        for part, chars in cuts:
-            if not chars:
-                continue
-            chars = "".join(sorted(chars))
-            file = site.add(f"{key}-{part}.woff2", cut_woff2(source, family, origin, chars))
-            ranged = "" if part == "rest" else f";unicode-range:{unicode_range(chars)}"
-            rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
-                         f'font-display:block{ranged}}}')
-            if part == "start":
-                preload.append((file, family, chars[0]))
-    return "\n".join(rules), preload
+        made.insert(0, ("rest", everything - taken, None))
+        return [(part, "".join(sorted(chars)), media) for part, chars, media in made if chars]
+
+    def add(name, face, family, weight, part, chars, media):
+        file = site.add(f"{name}-{part}.woff2", face)
+        ranged = "" if part == "rest" else f";unicode-range:{unicode_range(chars)}"
+        weighted = f"font-weight:{weight};" if weight else ""
+        rules.append(f'@font-face{{font-family:"{family}";src:url({file}) format("woff2");'
+                     f'{weighted}font-display:block{ranged}}}')
+        if part != "rest" and part != "results":
+            preload.append((file, media))
+
+    for key, family, source, origin in (("song", "Dorvessa Song", SONG_FONT, font_subsets.FACES[0][2]),
+                                        ("sans", "Dorvessa Sans", SANS_FONT, font_subsets.FACES[1][2])):
+        for part, chars, media in cuts(key):
+            add(key, cut_woff2(source, family, origin, chars), family, None, part, chars, media)
+    for ppem in sizes:
+        family = strike_family(ppem)
+        made = strike_faces.traced(cut, ppem)
+        for part, chars, media in cuts(ppem):
+            add(f"song{ppem}", cut_woff2(made, family, font_subsets.FACES[0][2], chars), family, 400, part, chars,
+                media)
+        # A caption the page finds at this size in device pixels.
+        rules.append(f'.face[data-strike="{ppem}"]{{font-family:"{family}","Dorvessa Song",serif!important}}')
+    return "\n".join(rules), preload, sizes
 
 
 # ---- Pictures ----
@@ -281,9 +321,9 @@ SERVICE_WORKER = """// Dorvessa's service worker: it keeps the site's files, so 
 // once its window is complete. At install it caches FILES, which every
 // screen needs (most are already in the browser's HTTP cache from the
 // page's load; the faces' second subsets are fetched), and of KEPT (each
-// picture at every scale and format, the icons, the code page table) only
-// what the browser has already loaded: the scale and format this screen
-// uses. Anything else the page asks for later is kept as it is fetched.
+// picture at every scale and format, the icons, the code page table, the
+// Song face's strikes) only what the browser has already loaded: the
+// scale, format and strikes this screen uses. Anything else the page asks for later is kept as it is fetched.
 //
 // A file named by its content's hash never changes: it comes from the
 // cache. The page and the other files without a hash come from the network
@@ -331,9 +371,10 @@ self.addEventListener('fetch', (event) => {
 """
 
 # The files the worker keeps only where the browser has loaded them: the
-# pictures at each scale and format, the icons but the page's own, and the
-# code page table (app/web/cp936.js).
-KEPT = re.compile(r"^(background|logo)-|^icon-(16|48|192|512|maskable-512)\.|^cp936\.")
+# pictures at each scale and format, the icons but the page's own, the
+# code page table (app/web/cp936.js), and the Song face's strikes (a screen
+# draws from those of its own density only, page.js).
+KEPT = re.compile(r"^(background|logo)-|^icon-(16|48|192|512|maskable-512)\.|^cp936\.|^song[0-9]+-")
 
 
 def service_worker(site):
@@ -356,7 +397,7 @@ def minified(path, minifier):
     return subprocess.run(minifier + [path, "minifyWhitespace"], check=True, capture_output=True).stdout
 
 
-def page(site, source, program, cp936, font_rules, font_preload, picture_table, icon_files, minifier):
+def page(site, source, program, cp936, font_rules, font_preload, strikes, picture_table, icon_files, minifier):
     """Writes index.html without its start window, which is all the page
     needs to run the program; returns it, for with_start_window()."""
     page_dir = os.path.join(source, "app", "web", "page")
@@ -383,12 +424,15 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     kind, files = next(iter(largest["sources"].items()))
     srcset = ", ".join(f"{f} {i + 1}x" for i, f in enumerate(files))
     head.append(f'<link rel="preload" as="image" imagesrcset="{srcset}" type="{kind}" fetchpriority="high">')
-    for f, _, _ in font_preload:
-        head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin>')
+    # A face for some screens only is preloaded with their media
+    # (with_start_window() writes them).
+    for f, media in font_preload:
+        when = f' media="<!--{media}-->"' if media else ""
+        head.append(f'<link rel="preload" as="font" type="font/woff2" href="{f}" crossorigin{when}>')
     # The page's layer reads the site's file names from a data block, which
     # is no script.
     assets = {"program": js, "files": {"dorvessa.wasm": wasm, "cp936.bin": table}, "pictures": picture_table,
-              "worker": "sw.js"}
+              "worker": "sw.js", "strikes": sorted(strikes)}
     data = json.dumps(assets, separators=(",", ":")).replace("<", "\\u003c")
     scripts = (f'<script type="application/json" id="assets">{data}</script>\n'
                f'<script src="{layer}"></script>')
@@ -401,11 +445,25 @@ def page(site, source, program, cp936, font_rules, font_preload, picture_table, 
     return html
 
 
-def with_start_window(site, html):
-    """index.html with the start window the program shows, and its title."""
+def with_start_window(site, html, strikes):
+    """index.html with the start window the program shows, and its title.
+    Before the page's layer has placed the captions (page.js), a CSS rule
+    draws the window's Song captions in the strikes' faces where that is
+    right whatever the script finds: at 1 device pixel to the CSS pixel, on
+    a screen that shows the window at its own size (not a phone's, which
+    scales it to the screen); there the strikes' start subsets are
+    preloaded, elsewhere the outline face's small captions."""
     title, markup = start_window.take(site.out)
     html = re.sub(r"<title>.*?</title>", f"<title>{escape(title, quote=False)}</title>", html, count=1)
     html = html.replace("<!--start window-->", markup)
+    width = re.search(r"--w: *([0-9.]+)px", markup).group(1)
+    height = re.search(r"--h: *([0-9.]+)px", markup).group(1)
+    whole = (f"(resolution: 1dppx) and (not (pointer: coarse)) and (min-width: {width}px) "
+             f"and (min-height: {height}px)")
+    rules = "".join(f'html:not([data-placed]) .face[data-song="{ppem}"]{{font-family:"{strike_family(ppem)}",'
+                    f'"Dorvessa Song",serif!important}}' for ppem in strikes)
+    html = (html.replace("/*strikes*/", f"@media {whole}{{{rules}}}")
+                .replace("<!--strikes-->", whole).replace("<!--outlines-->", f"not all and {whole}"))
     site.add("index.html", html.encode(), hashed=False)
 
 
@@ -450,15 +508,15 @@ def main():
     os.makedirs(first.out)
     site = Site(first.out)
     facts = run_facts(first.facts)
-    font_rules, font_preload = fonts(site, facts, second.texts)
+    font_rules, font_preload, strikes = fonts(site, facts, second.texts)
     picture_table = pictures(site, facts, first.source)
     icon_files, maskable = icons(site, first.source)
     title = facts.get("title", "Dorvessa")
     manifest(site, title, icon_files, maskable)
-    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, picture_table, icon_files,
-                minifier)
+    html = page(site, first.source, first.program, first.cp936, font_rules, font_preload, strikes, picture_table,
+                icon_files, minifier)
     service_worker(site)
-    with_start_window(site, html)
+    with_start_window(site, html, strikes)
     compress(first.out)
 
 

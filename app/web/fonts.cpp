@@ -18,13 +18,15 @@ constexpr int kGuiPixels = 12;
 
 }  // namespace
 
+// A negative stored height is the character height without internal
+// leading: the em size, which is what CSS sizes fonts by.
+int FontPixels(const Font& font) { return std::max(1, std::abs(font.height)); }
+
 bool DrawnInSong(const std::optional<Font>& font) { return font && font->face == kSongFaceName; }
 
 std::string CssFont(const std::optional<Font>& font, int pixels) {
   if (!font) return std::to_string(pixels > 0 ? pixels : kGuiPixels) + "px " + kSansFamily + ", sans-serif";
-  // A negative stored height is the character height without internal
-  // leading: the em size, which is what CSS sizes fonts by.
-  const int size = pixels > 0 ? pixels : std::max(1, std::abs(font->height));
+  const int size = pixels > 0 ? pixels : FontPixels(*font);
   const char* family = DrawnInSong(font) ? kSongFamily : kSansFamily;
   return std::string(font->weight >= 700 ? "bold " : "") + std::to_string(size) + "px " + family + ", serif";
 }

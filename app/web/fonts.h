@@ -19,6 +19,9 @@ inline constexpr double kDotsPerInch = 96;
 // stored height), or the default GUI font without one.
 std::string CssFont(const std::optional<Font>& font, int pixels = 0);
 
+// The CSS font size, in pixels, of a stored font: its character height.
+int FontPixels(const Font& font);
+
 // Whether text in `font` is drawn in the Song face.
 bool DrawnInSong(const std::optional<Font>& font);
 

@@ -69,6 +69,84 @@ var Page = (() => {
     return (e.ctrlKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.altKey ? 4 : 0);
   }
 
+  // ---- The captions on the screen's pixels ----
+  //
+  // Every label's and link's text starts on whole device pixels. Where the
+  // browser puts it (a window centred in an odd width, a caption centred in
+  // a box an odd number of pixels wider or taller, a phone's scale, a screen
+  // of 1.25 or 1.5 device pixels to the CSS pixel), a stroke a device pixel
+  // wide would be spread over two at half strength. Before the next frame
+  // is drawn, each text is moved by less than a device pixel so that its
+  // line box's left and top edges fall on device pixels (--sx, --sy); the
+  // baseline lies a whole number of device pixels below the top (the
+  // browser rounds a face's ascent to device pixels). Nothing else moves.
+  //
+  // A regular caption in the Song face (data-song: its size in CSS pixels,
+  // from the frame's font) whose size in device pixels is one the face has
+  // a bitmap strike for is drawn in that strike's face (data-strike; the
+  // site's build traces each strike's pixels, tools/strike_faces.py, and
+  // its CSS names the face for each size), as the desktops draw the face's
+  // bitmaps at those sizes; at any other size, and in bold, which the
+  // desktops make from the outlines, in the outline face. data-placed on
+  // the document says this pass has chosen: until then the site's CSS
+  // chooses for the start window in its HTML.
+  let placing = false;
+  function placeTexts() {
+    if (placing) return;
+    placing = true;
+    requestAnimationFrame(() => {
+      placing = false;
+      const ratio = window.devicePixelRatio;
+      const strikes = assets().strikes || [];
+      const texts = [...document.querySelectorAll('.ctl > .face > .text')].map((e) => ({ e, face: e.parentNode }));
+      // The windows' scales, then what they decide, then where the texts
+      // are, then where they go: each read after all the writes it needs.
+      const scales = new Map();
+      for (const t of texts) {
+        const client = t.e.closest('.client');
+        if (!scales.has(client)) {
+          const width = client.getBoundingClientRect().width;
+          scales.set(client, width ? width / parseFloat(client.style.width) : 1);
+        }
+        t.s = scales.get(client);
+      }
+      for (const t of texts) {
+        const song = Number(t.face.dataset.song);
+        const size = song * ratio * t.s;
+        const strike = Math.round(size);
+        if (song && Math.abs(size - strike) < 1e-3 && strikes.includes(strike)) t.face.dataset.strike = strike;
+        else delete t.face.dataset.strike;
+        t.e.style.removeProperty('--sx');
+        t.e.style.removeProperty('--sy');
+      }
+      document.documentElement.dataset.placed = '';
+      for (const t of texts) t.r = t.e.getBoundingClientRect();
+      // To the nearest device pixel; from halfway, left and down, as the
+      // desktop's toolkit centres a caption in its box.
+      const off = (v, round) => (round(v * ratio) - v * ratio) / ratio;
+      const left = (v) => Math.ceil(v - 0.5);
+      for (const t of texts) {
+        if (!t.r.width && !t.r.height) continue; // not shown
+        t.e.style.setProperty('--sx', px(off(t.r.left, left) / t.s));
+        t.e.style.setProperty('--sy', px(off(t.r.top, Math.round) / t.s));
+      }
+    });
+  }
+
+  // A screen of another density (the window moved to another monitor, the
+  // browser's zoom) or size (another scale) asks for the texts to be placed
+  // again; so does a face arriving (the texts' widths and line boxes).
+  function watchDensity() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      placeTexts();
+      watchDensity();
+    }, { once: true });
+  }
+  watchDensity();
+  window.addEventListener('resize', placeTexts);
+  if (document.fonts) document.fonts.addEventListener('loadingdone', placeTexts);
+  document.addEventListener('DOMContentLoaded', placeTexts);
+
   // ---- Windows ----
   //
   // A window's record is made from its element, whether makeWindow has
@@ -197,7 +275,9 @@ var Page = (() => {
       w.el.hidden = false;
       document.documentElement.dataset.state = 'running';
       registerWorker();
+      placeTexts();
     } else if (!w.el.open) {
+      placeTexts();
       if (w.modal) w.el.showModal();
       else w.el.show();
       // The first text box takes the focus, its caret at the start.
@@ -463,11 +543,14 @@ var Page = (() => {
     }
     const described = w.described.get(index);
     if (described) describe(win, index, ...described);
+    if (c.text) placeTexts();
   }
 
   function setVisible(win, index, visible) {
     const c = control(win, index);
-    if (c) c.el.hidden = !visible;
+    if (!c) return;
+    c.el.hidden = !visible;
+    if (c.text) placeTexts();
   }
 
   function setSize(win, index, width, height) {
@@ -475,13 +558,18 @@ var Page = (() => {
     if (!c) return;
     c.el.style.setProperty('--cw', px(width));
     c.el.style.setProperty('--ch', px(height));
+    if (c.text) placeTexts();
   }
 
   function setText(win, index, text) {
     const c = control(win, index);
     if (!c) return;
-    if (c.kind === 'edit') c.face.value = text;
-    else if (c.text.textContent !== text) c.text.textContent = text;
+    if (c.kind === 'edit') {
+      c.face.value = text;
+    } else if (c.text.textContent !== text) {
+      c.text.textContent = text;
+      placeTexts();
+    }
   }
 
   function editText(win, index) {
@@ -497,6 +585,15 @@ var Page = (() => {
       const colon = decl.indexOf(':');
       if (colon > 0) c.face.style.setProperty(decl.slice(0, colon).trim(), decl.slice(colon + 1).trim());
     }
+    if (!c.text) return;
+    // A regular Song caption's size, for placeTexts' choice of a strike.
+    const f = c.face.style;
+    if (f.fontFamily.includes('Dorvessa Song') && !['bold', '700'].includes(f.fontWeight)) {
+      c.face.dataset.song = parseFloat(f.fontSize);
+    } else {
+      delete c.face.dataset.song;
+    }
+    placeTexts();
   }
 
   // A stored picture stretched to width x height: the site's pictures made

@@ -9,6 +9,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -51,6 +52,21 @@ export function get(url, headers = {}) {
 
 export function launch() {
   return chromium.launch({ executablePath, args: chromiumArgs });
+}
+
+// The site served and a browser for a test file's tests: started before
+// them and ended after them, as `shared.server` and `shared.browser`.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
 }
 
 // Requests anywhere but the site get an empty page: the links' new tabs

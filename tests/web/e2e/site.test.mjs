@@ -129,16 +129,23 @@ describe('the files', () => {
     const expected = ['./', ...files.filter((f) => f !== 'index.html' && f !== 'sw.js')];
     assert.deepEqual([...list('FILES'), ...list('KEPT')].sort(), expected.sort());
     // Kept only where the browser loaded them: each picture at each scale
-    // and format, the icons but the page's own, the code page table.
-    assert.deepEqual(list('KEPT').filter((f) => !/^(background|logo)-[123]x\./.test(f)).map((f) => f.split('.')[0]).sort(),
+    // and format, each of the Song face's strikes, the icons but the page's
+    // own, the code page table.
+    const strike = /^song[0-9]+-(start|rest)\./;
+    assert.ok(files.some((f) => strike.test(f)), 'the site has strikes');
+    assert.deepEqual(list('KEPT').filter((f) => !/^(background|logo)-[123]x\./.test(f) && !strike.test(f))
+      .map((f) => f.split('.')[0]).sort(),
                      ['cp936', 'icon-16', 'icon-192', 'icon-48', 'icon-512', 'icon-maskable-512']);
+    assert.deepEqual(list('FILES').filter((f) => strike.test(f)), []);
   });
 });
 
 test('every text the game shows is drawn in its own faces', async () => {
   const { context, page, problems } = await h.openPage(browser, server.url);
+  // (At 1 device pixel to the CSS pixel the markers, regular at 14 px, are
+  // drawn from the Song face's strike of 14 pixels.)
   assert.deepEqual(await h.drawingFamilies(page, '.window .label .text, .menutop span'),
-                   ['Dorvessa Sans', 'Dorvessa Song']);
+                   ['Dorvessa Sans', 'Dorvessa Song', 'Dorvessa Song 14px']);
   assert.deepEqual(await h.drawingFamilies(page, '[data-name="透明标签5"] .text, .menutop span'), ['Dorvessa Sans']);
   // Every face of every kind, as it comes up in the result labels.
   for (const kind of h.kinds) {
@@ -336,7 +343,8 @@ describe('installed and offline', () => {
       await page.keyboard.press(' ');
       await h.rolled(page, h.kinds[3]);
       // Of the pictures, the worker keeps what this screen showed: the
-      // first scale, WebP; the faces' subsets all.
+      // first scale, WebP; the faces' subsets all, and of the Song face's
+      // strikes what this screen drew from (the markers' at 14 pixels).
       const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys())
         .map((r) => new URL(r.url).pathname.slice(1)));
       const logical = (f) => f.replace(/\.[0-9a-f]{10}\./, '.');
@@ -344,7 +352,7 @@ describe('installed and offline', () => {
                        ['background-1x.webp', 'logo-1x.webp']);
       assert.deepEqual(kept.filter((f) => f.endsWith('.woff2')).map(logical).sort(),
                        ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-results.woff2',
-                        'song-start.woff2']);
+                        'song-small.woff2', 'song-start.woff2', 'song14-start.woff2']);
       h.noProblems(problems);
     } finally {
       await context.close();
@@ -388,7 +396,7 @@ describe('installed and offline', () => {
       await h.settled(page);
       const reworded = await hint(page);
       assert.notEqual(reworded, released);
-      assert.ok(html.includes(`<span class="text">${reworded}</span>`), 'the start window is the new release\'s');
+      assert.ok(html.includes(`>${reworded}</span>`), 'the start window is the new release\'s');
       page.off('request', listen);
       assert.deepEqual(asked.filter((f) => !nextFiles.includes(f)), [], 'only the new release\'s files');
 
