@@ -7,6 +7,7 @@ Set DORVESSA_E2E_KEEP=1 to keep each session's files (stderr, server and
 window manager logs).
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -150,10 +151,32 @@ def active_window(s):
     return ids[0] if ids else None
 
 
-def stacked_above(s, upper, lower):
-    """Whether `upper` lies above `lower` in the window manager's stacking."""
+def top_of_stacking(s):
+    """The window the window manager stacks above every other it manages."""
     order = root_window_ids(s, "_NET_CLIENT_LIST_STACKING")  # bottom to top
-    return upper.id in order and lower.id in order and order.index(upper.id) > order.index(lower.id)
+    return order[-1] if order else None
+
+
+def wait_lit_and_on_top(s, modal, main):
+    """Waits until `modal` is what the player sees in front: shown normally,
+    the window manager's active window (its frame lit) and the last of its
+    stacking order, with the main window shown too."""
+    def state():
+        names = {modal.id: "modal", main.id: "main"}
+        return {"modal": wm_state(s, modal), "main": wm_state(s, main),
+                "active": names.get(active_window(s)), "on top": names.get(top_of_stacking(s))}
+    want = {"modal": "Normal", "main": "Normal", "active": "modal", "on top": "modal"}
+    seen = []
+    try:
+        xs.wait_until(f"{modal.title!r} lit and on top", lambda: seen.append(state()) or seen[-1] == want)
+    except xs.E2EError as e:
+        raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
+
+
+def type_to_focus(s, key):
+    """Types `key` as a player does: to whichever window has the keyboard
+    focus, which under a window manager is the window whose frame is lit."""
+    s.xdotool("key", key)
 
 
 def request_activation(s, window):
@@ -437,19 +460,6 @@ class WmModalTest(unittest.TestCase):
     back, restored, above it and active, even after the window manager
     minimised it (Openbox offers minimising every window)."""
 
-    def check_back(self, s, modal, main):
-        def state():
-            return {"modal": wm_state(s, modal), "main": wm_state(s, main),
-                    "active": {modal.id: "modal", main.id: "main"}.get(active_window(s)),
-                    "modal above": stacked_above(s, modal, main)}
-        want = {"modal": "Normal", "main": "Normal", "active": "modal", "modal above": True}
-        seen = []
-        try:
-            xs.wait_until(f"{modal.title!r} back and active", lambda: (
-                seen.append(state()) or seen[-1] == want))
-        except xs.E2EError as e:
-            raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
-
     def test_usage_window(self):
         title, _ = e2e.USAGE
         with xs.Session() as s, Openbox(s):
@@ -463,7 +473,7 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowminimize", usage.id)
             xs.wait_until("使用说明 minimised", lambda: wm_state(s, usage) == "Iconic")
             request_activation(s, main)
-            self.check_back(s, usage, main)
+            wait_lit_and_on_top(s, usage, main)
 
             # A press on the blocked main window leaves 使用说明 active (the
             # window manager, told it is modal, keeps the focus on it; a
@@ -474,7 +484,7 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowmove", usage.id, usage.x, target_y)
             xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
             d.click(e2e.MARKERS["家务"])
-            self.check_back(s, usage, main)
+            wait_lit_and_on_top(s, usage, main)
             # Once the program has handled the press and what came after it,
             # 使用说明 is still the active window and nothing was chosen.
             e2e.input_handled(s, usage)
@@ -501,12 +511,63 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowminimize", main.id)
             xs.wait_until("the main window minimised", lambda: wm_state(s, main) == "Iconic")
             request_activation(s, main)
-            self.check_back(s, box, main)
+            wait_lit_and_on_top(s, box, main)
 
             s.key(box, "Return")
             s.wait_gone(e2e.BOX_TITLE)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
+
+
+class WmActivationTest(unittest.TestCase):
+    """The window whose frame the window manager lights is the one keys go
+    to, and it is on top, at 96 and at 192 dots per inch: an information
+    window when it opens, and when the player, having minimised it with its
+    frame's button, picks the game from a taskbar (which activates the main
+    window through the window manager); Esc typed then closes it."""
+
+    DPIS = (96, 192)
+
+    @contextlib.contextmanager
+    def game(self, dpi):
+        """The game started under Openbox on a screen of `dpi` dots per
+        inch (Xft.dpi, as desktops set it): (session, main window, driver)."""
+        with xs.Session(resources=f"Xft.dpi: {dpi}\n") as s, Openbox(s):
+            main = managed(s, s.start())
+            yield s, main, e2e.MainWindowDriver(s, main, dpi / 96)
+
+    def test_opened_window_active(self):
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
+                xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                for item, (title, _) in ((1, e2e.USAGE), (0, e2e.NOTES)):
+                    with self.subTest(title):
+                        d.choose_menu(1, item)
+                        modal = managed(s, s.wait_window(title))
+                        wait_lit_and_on_top(s, modal, main)
+                        type_to_focus(s, "Escape")
+                        s.wait_gone(title)
+                        xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                type_to_focus(s, "Escape")
+                self.assertEqual(s.wait_exit(), 0)
+
+    def test_back_from_taskbar(self):
+        title, _ = e2e.USAGE
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
+                d.choose_menu(1, 1)
+                usage = managed(s, s.wait_window(title))
+                xs.wait_until(f"{title} active", lambda: active_window(s) == usage.id)
+                for _ in range(2):
+                    s.xdotool("windowminimize", usage.id)
+                    xs.wait_until(f"{title} minimised", lambda: wm_state(s, usage) == "Iconic")
+                    request_activation(s, main)
+                    wait_lit_and_on_top(s, usage, main)
+                type_to_focus(s, "Escape")
+                s.wait_gone(title)
+                xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                type_to_focus(s, "Escape")
+                self.assertEqual(s.wait_exit(), 0)
 
 
 class WmBoxTitleTest(unittest.TestCase):
