@@ -36,8 +36,12 @@ class Openbox:
     """Openbox on a session's display, reading the configuration the package
     installs (in its default, Alt+F4 closes the focused window). As on a
     person's desktop, it runs before the game starts: entering waits until
-    it has taken the screen. (A program whose window is mapped while the
-    window manager is still starting can keep that window unmapped for good.)"""
+    it has taken the screen and frames a window that asks to be shown. (A
+    window mapped while Openbox is still starting can stay unmapped for
+    good: Openbox can read the request to map it before it watches its
+    connection, and then handles it only when another event arrives. On a
+    busy machine the game's window was, now and then, though Openbox had
+    already named itself the window manager.)"""
 
     def __init__(self, session):
         self.s = session
@@ -52,6 +56,7 @@ class Openbox:
                                      start_new_session=True, preexec_fn=xs._die_with_parent)
         try:
             xs.wait_until("Openbox to take the screen", self._running)
+            self._frames_a_window()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -69,6 +74,29 @@ class Openbox:
         if window_ids(self.s, check[0], "_NET_SUPPORTING_WM_CHECK") != check[:1]:
             raise xs.NotYet(f"window {check[0]:#x} does not name itself as the check window")
         return "Openbox" in self.s.run("xprop", "-id", str(check[0]), "_NET_WM_NAME")
+
+    def _frames_a_window(self):
+        """Waits until Openbox frames a window of this process's own and
+        lets it go again: from then on it handles each request as it comes.
+        While it has not framed the window, each look sends it a request it
+        answers (the frame it would give the window), so that it handles
+        what it has read meanwhile."""
+        with xs.x_connection(self.s.display) as (xlib, dpy):
+            probe = xs.Window(xlib.XCreateSimpleWindow(dpy, xlib.XDefaultRootWindow(dpy), 0, 0, 16, 16, 0, 0, 0),
+                              "probe", 0, 0, 16, 16)
+            xlib.XMapWindow(dpy, probe.id)
+            xlib.XFlush(dpy)
+
+            def framed():
+                if wm_state(self.s, probe) == "Normal":
+                    return True
+                xs.send_client_message(self.s.display, probe.id, "_NET_REQUEST_FRAME_EXTENTS", [], to_root=True)
+                return False
+            xs.wait_until("Openbox to frame a window", framed)
+            xlib.XDestroyWindow(dpy, probe.id)
+            xlib.XFlush(dpy)
+            xs.wait_until("Openbox to let the window go",
+                          lambda: probe.id not in root_window_ids(self.s, "_NET_CLIENT_LIST"))
 
     def __exit__(self, *exc):
         xs.end_process(self.proc)
