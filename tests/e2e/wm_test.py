@@ -585,6 +585,9 @@ class WmActivationTest(unittest.TestCase):
             with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
                 d.choose_menu(1, 1)
                 usage = managed(s, s.wait_window(title))
+                # Picked from the taskbar first, so that this checks the way
+                # back whether or not the window was lit when it opened.
+                request_activation(s, usage)
                 xs.wait_until(f"{title} active", lambda: active_window(s) == usage.id)
                 for _ in range(2):
                     s.xdotool("windowminimize", usage.id)
