@@ -564,6 +564,14 @@ class WmActivationTest(unittest.TestCase):
             main = managed(s, s.start())
             yield s, main, e2e.MainWindowDriver(s, main, dpi / 96)
 
+    @staticmethod
+    def close_with_escape(s, title, main):
+        """Esc typed to the lit window closes the information window `title`,
+        and the main window is the active one again."""
+        type_to_focus(s, "Escape")
+        s.wait_gone(title)
+        xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+
     def test_opened_window_active(self):
         for dpi in self.DPIS:
             with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
@@ -573,9 +581,7 @@ class WmActivationTest(unittest.TestCase):
                         d.choose_menu(1, item)
                         modal = managed(s, s.wait_window(title))
                         wait_lit_and_on_top(s, modal, main)
-                        type_to_focus(s, "Escape")
-                        s.wait_gone(title)
-                        xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                        self.close_with_escape(s, title, main)
                 type_to_focus(s, "Escape")
                 self.assertEqual(s.wait_exit(), 0)
 
@@ -594,9 +600,7 @@ class WmActivationTest(unittest.TestCase):
                     xs.wait_until(f"{title} minimised", lambda: wm_state(s, usage) == "Iconic")
                     request_activation(s, main)
                     wait_lit_and_on_top(s, usage, main)
-                type_to_focus(s, "Escape")
-                s.wait_gone(title)
-                xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                self.close_with_escape(s, title, main)
                 type_to_focus(s, "Escape")
                 self.assertEqual(s.wait_exit(), 0)
 
