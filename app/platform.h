@@ -52,8 +52,7 @@ class NativeWindow {
 // How a window is to be made, beyond its definition.
 struct WindowRole {
   // A window of its own in the taskbar. Without: it keeps out of the taskbar
-  // and is owned by a hidden window of the platform, never by a window of
-  // the program (so disabling the program's windows leaves it enabled).
+  // and stays enabled when the program's other windows are disabled.
   bool taskbarEntry = true;
   // Loaded modally: the desktop may be told it is modal for the window it
   // belongs to.

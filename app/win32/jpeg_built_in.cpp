@@ -16,7 +16,7 @@
 
 namespace frame::win32 {
 
-bool DecodeJpeg(std::string_view bytes, DecodedJpeg& out) {
+bool DecodeJpeg(std::string_view bytes, const JpegTarget& into) {
   if (bytes.empty() || bytes.size() > 0x7fffffff) return false;
   int width = 0, height = 0, channels = 0;
   // Three channels asked for: grey pictures come as RGB too.
@@ -25,12 +25,11 @@ bool DecodeJpeg(std::string_view bytes, DecodedJpeg& out) {
                             &height, &channels, 3),
       &stbi_image_free);
   if (rgb == nullptr || width <= 0 || height <= 0) return false;
-  out.width = width;
-  out.height = height;
-  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::uint32_t* pixel = into(width, height);
+  if (pixel == nullptr) return false;
   const stbi_uc* from = rgb.get();
-  for (std::uint32_t& pixel : out.pixels) {
-    pixel = 0xff000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+  for (std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height); n > 0; --n) {
+    *pixel++ = 0xff000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
     from += 3;
   }
   return true;

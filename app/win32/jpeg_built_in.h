@@ -5,21 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace frame::win32 {
 
-// A decoded picture's pixels: width * height 32-bit words, rows top to
-// bottom, each pixel's bytes blue, green, red, 0xff (a 32-bit DIB's order).
-struct DecodedJpeg {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+// Where a decoded picture of `width` x `height` goes: width * height 32-bit
+// words, or null to decode nothing.
+using JpegTarget = std::function<std::uint32_t*(int width, int height)>;
 
-// Decodes baseline or progressive JPEG bytes; false for damaged or
-// truncated data or a picture wider or taller than 16384 pixels.
-bool DecodeJpeg(std::string_view bytes, DecodedJpeg& out);
+// Decodes baseline or progressive JPEG bytes into the words `into` gives for
+// the picture's size: rows top to bottom, each pixel's bytes blue, green,
+// red, 0xff (a 32-bit DIB's order). False for damaged or truncated data, a
+// picture wider or taller than 16384 pixels, or no words given.
+bool DecodeJpeg(std::string_view bytes, const JpegTarget& into);
 
 }  // namespace frame::win32

@@ -1,6 +1,6 @@
 #include "app/win32/pictures.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "app/look.h"
 #include "app/win32/jpeg_built_in.h"
@@ -45,13 +45,21 @@ HBITMAP MakeDib(int width, int height, void** bits) {
 Picture::~Picture() { DeleteObject(bitmap_); }
 
 std::unique_ptr<Picture> DecodePicture(std::string_view bytes) {
-  DecodedJpeg decoded;
-  if (!DecodeJpeg(bytes, decoded)) return nullptr;
-  void* bits = nullptr;
-  HBITMAP dib = MakeDib(decoded.width, decoded.height, &bits);
-  if (dib == nullptr) return nullptr;
-  std::memcpy(bits, decoded.pixels.data(), decoded.pixels.size() * sizeof decoded.pixels[0]);
-  return std::make_unique<Picture>(dib, decoded.width, decoded.height);
+  // Decoded straight into the DIB section's pixels.
+  HBITMAP dib = nullptr;
+  int width = 0, height = 0;
+  const bool decoded = DecodeJpeg(bytes, [&](int w, int h) -> std::uint32_t* {
+    void* bits = nullptr;
+    dib = MakeDib(w, h, &bits);
+    width = w;
+    height = h;
+    return dib != nullptr ? static_cast<std::uint32_t*>(bits) : nullptr;
+  });
+  if (!decoded) {
+    if (dib != nullptr) DeleteObject(dib);
+    return nullptr;
+  }
+  return std::make_unique<Picture>(dib, width, height);
 }
 
 std::unique_ptr<Picture> LoadPicture(const std::string& resourcePath) {

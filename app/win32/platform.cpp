@@ -30,9 +30,15 @@ void RegisterPlatformClasses() {
 
 Win32Platform::Win32Platform() {
   RegisterPlatformClasses();
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-  messages_ = CreateWindowExW(0, kMessagesClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  messages_ = CreateWindowExW(0, kMessagesClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                              nullptr);
+}
+
+HWND Win32Platform::HiddenOwner() {
+  if (owner_ == nullptr)
+    owner_ = CreateWindowExW(0, kOwnerClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  return owner_;
 }
 
 Win32Platform::~Win32Platform() {

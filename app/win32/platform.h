@@ -36,8 +36,9 @@ class Win32Platform final : public Platform {
   void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
   void OpenWithBrowser(const std::string& address, shell::Done done) override;
 
-  // Owns the windows that keep out of the taskbar; never shown.
-  HWND HiddenOwner() const { return owner_; }
+  // Owns the windows that keep out of the taskbar and belong to no window;
+  // never shown, made when first needed.
+  HWND HiddenOwner();
 
  private:
   HWND owner_ = nullptr;     // the hidden owner

@@ -40,15 +40,13 @@ LRESULT CALLBACK TopLevelProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   return window != nullptr ? window->Procedure(hwnd, message, w, l) : DefWindowProcW(hwnd, message, w, l);
 }
 
-// Whether the program runs under Wine rather than on Windows.
-bool UnderWine() {
-  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
-}
-
-DWORD StyleOf(const WindowDef& def) {
-  // A fixed single frame with a caption: no sizing border.
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+DWORD StyleOf(const WindowDef& def, bool owned) {
+  // A fixed single frame with a caption: no sizing border. An owned window
+  // (one without a taskbar entry) has a dialog's styles; under Wine an X
+  // window manager then takes it for a dialog (_NET_WM_WINDOW_TYPE_DIALOG),
+  // which it gives the focus when it is shown, where it leaves a normal
+  // window that keeps out of the taskbar without it.
+  DWORD style = (owned ? WS_POPUP : WS_OVERLAPPED) | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   if (def.minimiseButton) style |= WS_MINIMIZEBOX;
   if (def.maximiseButton) style |= WS_MAXIMIZEBOX;
   return style;
@@ -98,7 +96,20 @@ Win32Window::Win32Window(LoadedWindow& loaded, HWND belongsTo) : loaded_(loaded)
 
 Win32Window::~Win32Window() {
   for (const auto& part : parts_) part->window = nullptr;
-  if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // its controls and its menu go with it
+  if (hwnd_ != nullptr) {
+    // The system destroys the windows a window owns with it: those still
+    // loaded pass to the hidden owner, and go when the frame destroys them.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND other, LPARAM self) {
+          auto* platform = dynamic_cast<Win32Platform*>(CurrentPlatform());
+          if (GetWindow(other, GW_OWNER) == reinterpret_cast<HWND>(self) && platform != nullptr)
+            SetWindowLongPtrW(other, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(platform->HiddenOwner()));
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(hwnd_));
+    DestroyWindow(hwnd_);  // its controls and its menu go with it
+  }
   parts_.clear();
   if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
   if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
@@ -117,8 +128,8 @@ bool Win32Window::Create(HWND owner) {
   const int width = Scaled(def.width, dpi_), height = Scaled(def.height, dpi_);
   const Point at = StartPosition(def, width, height, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   // Win32 takes the outer rectangle, frame, caption and menu bar included.
-  hwnd_ = CreateWindowExW(0, kWindowClass, Wide(def.title).c_str(), StyleOf(def), at.x, at.y, width, height, owner,
-                          menu_, GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, kWindowClass, Wide(def.title).c_str(), StyleOf(def, owner != nullptr), at.x, at.y, width,
+                          height, owner, menu_, GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) {
     if (menu_ != nullptr) DestroyMenu(menu_);
     menu_ = nullptr;
@@ -190,13 +201,6 @@ void Win32Window::Activate() {
 bool Win32Window::Minimised() const { return IsIconic(hwnd_) != FALSE; }
 
 void Win32Window::Restore() {
-  // Under Wine an X window manager may minimise a window whose styles offer
-  // no minimising (it offers that on every window): Wine leaves the window
-  // normal and in front, as far as Windows knows, while its X window stays
-  // minimised, and neither restoring nor activating it changes anything.
-  // Minimised and restored through the system, it is mapped again. Windows
-  // minimises its windows itself: there a normal window needs no such turn.
-  if (UnderWine() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
   ShowWindow(hwnd_, SW_RESTORE);
   Activate();
 }
@@ -297,9 +301,15 @@ NativeParts Win32Platform::MakeWindow(LoadedWindow& window, const WindowRole& ro
     if (Win32Window* w = WindowOf(*role.belongsTo)) belongsTo = w->Handle();
   auto native = std::make_unique<Win32Window>(window, belongsTo);
   NativeParts parts;
-  // Without a taskbar entry of its own: owned by the hidden owner, never
-  // by a window of the program (disabling those leaves it enabled).
-  if (!native->Create(role.taskbarEntry ? nullptr : HiddenOwner())) return parts;
+  // Without a taskbar entry of its own: owned, by the window it belongs to
+  // when it names one, else by the hidden owner. An owned window has no
+  // taskbar entry, lies over its owner and stays enabled when its owner is
+  // disabled; under Wine an X window manager learns the owner too
+  // (WM_TRANSIENT_FOR) and keeps the window over it, minimises and restores
+  // the two together and, asked to activate the owner, raises both.
+  HWND owner = nullptr;
+  if (!role.taskbarEntry) owner = belongsTo != nullptr ? belongsTo : HiddenOwner();
+  if (!native->Create(owner)) return parts;
   const std::string& name = window.Definition().name;
   for (const auto& part : native->Parts()) parts.controls.push_back(MakeControl(name, part));
   parts.window = std::move(native);

@@ -2,14 +2,17 @@
 // first visible top-level window, the same way for the game and for the
 // minimal reference window.
 //
-// WatchFirstPaint installs two hooks on the calling thread before any window
-// exists. A WM_PAINT reaches a window either sent (UpdateWindow) or taken from
-// the queue: the first kind is seen ending by a WH_CALLWNDPROCRET hook; for
-// the second, a WH_GETMESSAGE hook wraps the window's procedure when the
-// message is taken, so that its end is seen too. The first WM_PAINT of a
-// visible window names the top-level window to watch. When a paint of it or
-// of a child ends and no window of the thread is waiting to be painted any
-// more, the first paint is complete: the probe prints
+// WatchFirstPaint installs a computer-based-training hook on the calling
+// thread before any window exists; as each window of the thread is made,
+// the hook wraps its procedure, which then sees every WM_PAINT reach the
+// window, sent (UpdateWindow) or taken from the queue, and end. (Hooks on
+// messages themselves would cost every message the program sends or takes
+// a few round trips to the Wine server: with the game's dozens of windows
+// that alone made its start 1.6 times as many requests as the plain
+// programs'.) The first WM_PAINT of a visible window names the top-level
+// window to watch. When a paint of it or of a child ends and no window of
+// the thread is waiting to be painted any more, the first paint is
+// complete: the hook goes, and the probe prints
 //   painted since_creation_ms=<ms> peak_working_set_kib=<KiB>
 // (milliseconds since the process was created, for the record; the driver
 // takes its own time when the line arrives) and closes the window the normal
@@ -28,8 +31,7 @@
 namespace bench {
 
 struct PaintWatch {
-  HHOOK queued = nullptr;
-  HHOOK sent = nullptr;
+  HHOOK made = nullptr;
   HWND top = nullptr;
   bool done = false;
   bool stay = false;
@@ -78,6 +80,7 @@ inline void PaintEnded() {
   PaintWatch& watch = Watch();
   if (watch.done || (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT)) return;
   watch.done = true;
+  UnhookWindowsHookEx(watch.made);
   GdiFlush();
   std::printf("painted since_creation_ms=%.3f peak_working_set_kib=%llu\n", SinceCreationMs(), PeakWorkingSetKib());
   std::fflush(stdout);
@@ -85,36 +88,27 @@ inline void PaintEnded() {
 }
 
 inline LRESULT CALLBACK WrappedProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  const bool paint = message == WM_PAINT && Watched(window);
   const LRESULT result = CallWindowProcW(Watch().wrapped[window], window, message, w, l);
-  if (message == WM_PAINT) PaintEnded();
+  if (paint) PaintEnded();
   return result;
 }
 
-inline LRESULT CALLBACK QueuedHook(int code, WPARAM removal, LPARAM l) {
+inline LRESULT CALLBACK MadeHook(int code, WPARAM w, LPARAM l) {
   PaintWatch& watch = Watch();
-  const MSG* msg = reinterpret_cast<const MSG*>(l);
-  if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_PAINT && Watched(msg->hwnd) &&
-      !watch.wrapped.count(msg->hwnd)) {
-    watch.wrapped[msg->hwnd] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(msg->hwnd, GWLP_WNDPROC,
-                                                                           reinterpret_cast<LONG_PTR>(&WrappedProc)));
+  if (code == HCBT_CREATEWND && !watch.done) {
+    HWND window = reinterpret_cast<HWND>(w);
+    watch.wrapped[window] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC,
+                                                                        reinterpret_cast<LONG_PTR>(&WrappedProc)));
   }
-  return CallNextHookEx(watch.queued, code, removal, l);
-}
-
-inline LRESULT CALLBACK SentHook(int code, WPARAM w, LPARAM l) {
-  const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(l);
-  // A wrapped window reports through WrappedProc.
-  if (code == HC_ACTION && msg->message == WM_PAINT && Watched(msg->hwnd) && !Watch().wrapped.count(msg->hwnd))
-    PaintEnded();
-  return CallNextHookEx(Watch().sent, code, w, l);
+  return CallNextHookEx(watch.made, code, w, l);
 }
 
 // Call on the GUI thread before any window is made.
 inline void WatchFirstPaint() {
   const char* after = std::getenv("BENCH_AFTER_PAINT");
   Watch().stay = after != nullptr && std::strcmp(after, "stay") == 0;
-  Watch().queued = SetWindowsHookExW(WH_GETMESSAGE, &QueuedHook, nullptr, GetCurrentThreadId());
-  Watch().sent = SetWindowsHookExW(WH_CALLWNDPROCRET, &SentHook, nullptr, GetCurrentThreadId());
+  Watch().made = SetWindowsHookExW(WH_CBT, &MadeHook, nullptr, GetCurrentThreadId());
   std::atexit(&ReportAtExit);
 }
 

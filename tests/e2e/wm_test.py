@@ -7,6 +7,7 @@ Set DORVESSA_E2E_KEEP=1 to keep each session's files (stderr, server and
 window manager logs).
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -35,8 +36,12 @@ class Openbox:
     """Openbox on a session's display, reading the configuration the package
     installs (in its default, Alt+F4 closes the focused window). As on a
     person's desktop, it runs before the game starts: entering waits until
-    it has taken the screen. (A program whose window is mapped while the
-    window manager is still starting can keep that window unmapped for good.)"""
+    it has taken the screen and frames a window that asks to be shown. (A
+    window mapped while Openbox is still starting can stay unmapped for
+    good: Openbox can read the request to map it before it watches its
+    connection, and then handles it only when another event arrives. On a
+    busy machine the game's window was, now and then, though Openbox had
+    already named itself the window manager.)"""
 
     def __init__(self, session):
         self.s = session
@@ -51,6 +56,7 @@ class Openbox:
                                      start_new_session=True, preexec_fn=xs._die_with_parent)
         try:
             xs.wait_until("Openbox to take the screen", self._running)
+            self._frames_a_window()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -68,6 +74,29 @@ class Openbox:
         if window_ids(self.s, check[0], "_NET_SUPPORTING_WM_CHECK") != check[:1]:
             raise xs.NotYet(f"window {check[0]:#x} does not name itself as the check window")
         return "Openbox" in self.s.run("xprop", "-id", str(check[0]), "_NET_WM_NAME")
+
+    def _frames_a_window(self):
+        """Waits until Openbox frames a window of this process's own and
+        lets it go again: from then on it handles each request as it comes.
+        While it has not framed the window, each look sends it a request it
+        answers (the frame it would give the window), so that it handles
+        what it has read meanwhile."""
+        with xs.x_connection(self.s.display) as (xlib, dpy):
+            probe = xs.Window(xlib.XCreateSimpleWindow(dpy, xlib.XDefaultRootWindow(dpy), 0, 0, 16, 16, 0, 0, 0),
+                              "probe", 0, 0, 16, 16)
+            xlib.XMapWindow(dpy, probe.id)
+            xlib.XFlush(dpy)
+
+            def framed():
+                if wm_state(self.s, probe) == "Normal":
+                    return True
+                xs.send_client_message(self.s.display, probe.id, "_NET_REQUEST_FRAME_EXTENTS", [], to_root=True)
+                return False
+            xs.wait_until("Openbox to frame a window", framed)
+            xlib.XDestroyWindow(dpy, probe.id)
+            xlib.XFlush(dpy)
+            xs.wait_until("Openbox to let the window go",
+                          lambda: probe.id not in root_window_ids(self.s, "_NET_CLIENT_LIST"))
 
     def __exit__(self, *exc):
         xs.end_process(self.proc)
@@ -150,10 +179,32 @@ def active_window(s):
     return ids[0] if ids else None
 
 
-def stacked_above(s, upper, lower):
-    """Whether `upper` lies above `lower` in the window manager's stacking."""
+def top_of_stacking(s):
+    """The window the window manager stacks above every other it manages."""
     order = root_window_ids(s, "_NET_CLIENT_LIST_STACKING")  # bottom to top
-    return upper.id in order and lower.id in order and order.index(upper.id) > order.index(lower.id)
+    return order[-1] if order else None
+
+
+def wait_lit_and_on_top(s, modal, main):
+    """Waits until `modal` is what the player sees in front: shown normally,
+    the window manager's active window (its frame lit) and the last of its
+    stacking order, with the main window shown too."""
+    def state():
+        names = {modal.id: "modal", main.id: "main"}
+        return {"modal": wm_state(s, modal), "main": wm_state(s, main),
+                "active": names.get(active_window(s)), "on top": names.get(top_of_stacking(s))}
+    want = {"modal": "Normal", "main": "Normal", "active": "modal", "on top": "modal"}
+    seen = []
+    try:
+        xs.wait_until(f"{modal.title!r} lit and on top", lambda: seen.append(state()) or seen[-1] == want)
+    except xs.E2EError as e:
+        raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
+
+
+def type_to_focus(s, key):
+    """Types `key` as a player does: to whichever window has the keyboard
+    focus, which under a window manager is the window whose frame is lit."""
+    s.xdotool("key", key)
 
 
 def request_activation(s, window):
@@ -437,19 +488,6 @@ class WmModalTest(unittest.TestCase):
     back, restored, above it and active, even after the window manager
     minimised it (Openbox offers minimising every window)."""
 
-    def check_back(self, s, modal, main):
-        def state():
-            return {"modal": wm_state(s, modal), "main": wm_state(s, main),
-                    "active": {modal.id: "modal", main.id: "main"}.get(active_window(s)),
-                    "modal above": stacked_above(s, modal, main)}
-        want = {"modal": "Normal", "main": "Normal", "active": "modal", "modal above": True}
-        seen = []
-        try:
-            xs.wait_until(f"{modal.title!r} back and active", lambda: (
-                seen.append(state()) or seen[-1] == want))
-        except xs.E2EError as e:
-            raise xs.E2EError(f"{e}; last seen {seen[-1]}") from None
-
     def test_usage_window(self):
         title, _ = e2e.USAGE
         with xs.Session() as s, Openbox(s):
@@ -463,7 +501,7 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowminimize", usage.id)
             xs.wait_until("使用说明 minimised", lambda: wm_state(s, usage) == "Iconic")
             request_activation(s, main)
-            self.check_back(s, usage, main)
+            wait_lit_and_on_top(s, usage, main)
 
             # A press on the blocked main window leaves 使用说明 active (the
             # window manager, told it is modal, keeps the focus on it; a
@@ -474,7 +512,7 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowmove", usage.id, usage.x, target_y)
             xs.wait_until("使用说明 to move down", lambda: s.located(usage).y == target_y)
             d.click(e2e.MARKERS["家务"])
-            self.check_back(s, usage, main)
+            wait_lit_and_on_top(s, usage, main)
             # Once the program has handled the press and what came after it,
             # 使用说明 is still the active window and nothing was chosen.
             e2e.input_handled(s, usage)
@@ -501,12 +539,70 @@ class WmModalTest(unittest.TestCase):
             s.xdotool("windowminimize", main.id)
             xs.wait_until("the main window minimised", lambda: wm_state(s, main) == "Iconic")
             request_activation(s, main)
-            self.check_back(s, box, main)
+            wait_lit_and_on_top(s, box, main)
 
             s.key(box, "Return")
             s.wait_gone(e2e.BOX_TITLE)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
+
+
+class WmActivationTest(unittest.TestCase):
+    """The window whose frame the window manager lights is the one keys go
+    to, and it is on top, at 96 and at 192 dots per inch: an information
+    window when it opens, and when the player, having minimised it with its
+    frame's button, picks the game from a taskbar (which activates the main
+    window through the window manager); Esc typed then closes it."""
+
+    DPIS = (96, 192)
+
+    @contextlib.contextmanager
+    def game(self, dpi):
+        """The game started under Openbox on a screen of `dpi` dots per
+        inch (Xft.dpi, as desktops set it): (session, main window, driver)."""
+        with xs.Session(resources=f"Xft.dpi: {dpi}\n") as s, Openbox(s):
+            main = managed(s, s.start())
+            yield s, main, e2e.MainWindowDriver(s, main, dpi / 96)
+
+    @staticmethod
+    def close_with_escape(s, title, main):
+        """Esc typed to the lit window closes the information window `title`,
+        and the main window is the active one again."""
+        type_to_focus(s, "Escape")
+        s.wait_gone(title)
+        xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+
+    def test_opened_window_active(self):
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
+                xs.wait_until("the main window active", lambda: active_window(s) == main.id)
+                for item, (title, _) in ((1, e2e.USAGE), (0, e2e.NOTES)):
+                    with self.subTest(title):
+                        d.choose_menu(1, item)
+                        modal = managed(s, s.wait_window(title))
+                        wait_lit_and_on_top(s, modal, main)
+                        self.close_with_escape(s, title, main)
+                type_to_focus(s, "Escape")
+                self.assertEqual(s.wait_exit(), 0)
+
+    def test_back_from_taskbar(self):
+        title, _ = e2e.USAGE
+        for dpi in self.DPIS:
+            with self.subTest(dpi=dpi), self.game(dpi) as (s, main, d):
+                d.choose_menu(1, 1)
+                usage = managed(s, s.wait_window(title))
+                # Picked from the taskbar first, so that this checks the way
+                # back whether or not the window was lit when it opened.
+                request_activation(s, usage)
+                xs.wait_until(f"{title} active", lambda: active_window(s) == usage.id)
+                for _ in range(2):
+                    s.xdotool("windowminimize", usage.id)
+                    xs.wait_until(f"{title} minimised", lambda: wm_state(s, usage) == "Iconic")
+                    request_activation(s, main)
+                    wait_lit_and_on_top(s, usage, main)
+                self.close_with_escape(s, title, main)
+                type_to_focus(s, "Escape")
+                self.assertEqual(s.wait_exit(), 0)
 
 
 class WmBoxTitleTest(unittest.TestCase):

@@ -21,7 +21,9 @@ fails with the last state it saw. On leaving the session the program, the
 bus and the server are ended if they are still running.
 """
 
+import contextlib
 import ctypes
+import functools
 import io
 import os
 import select
@@ -238,10 +240,9 @@ class _XEvent(ctypes.Union):
 _SUBSTRUCTURE_NOTIFY_REDIRECT = (1 << 19) | (1 << 20)
 
 
-def send_client_message(display, window, message_type, data, to_root=False):
-    """Sends a 32-bit ClientMessage about `window`: to the window itself, or
-    (`to_root`) to the root window, where the window manager takes EWMH
-    requests. `data` holds up to five numbers or atom names."""
+@functools.lru_cache(maxsize=None)
+def _xlib():
+    """libX11, with the argument types of the few calls made here."""
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -251,12 +252,35 @@ def send_client_message(display, window, message_type, data, to_root=False):
     xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_XEvent)]
+    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    for name in ("XMapWindow", "XDestroyWindow"):
+        getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+@contextlib.contextmanager
+def x_connection(display):
+    """A connection of this process's own to `display`: (libX11, the
+    connection); closing it destroys the windows made through it."""
+    xlib = _xlib()
     dpy = xlib.XOpenDisplay(display.encode())
     if not dpy:
         raise E2EError(f"cannot open display {display}")
     try:
+        yield xlib, dpy
+    finally:
+        xlib.XCloseDisplay(dpy)
+
+
+def send_client_message(display, window, message_type, data, to_root=False):
+    """Sends a 32-bit ClientMessage about `window`: to the window itself, or
+    (`to_root`) to the root window, where the window manager takes EWMH
+    requests. `data` holds up to five numbers or atom names."""
+    with x_connection(display) as (xlib, dpy):
         ev = _XEvent()
         ev.xclient.type = 33  # ClientMessage
         ev.xclient.window = window
@@ -269,8 +293,6 @@ def send_client_message(display, window, message_type, data, to_root=False):
         if not xlib.XSendEvent(dpy, target, 0, mask, ctypes.byref(ev)):
             raise E2EError("XSendEvent failed")
         xlib.XFlush(dpy)
-    finally:
-        xlib.XCloseDisplay(dpy)
 
 
 def send_delete_window(display, window):

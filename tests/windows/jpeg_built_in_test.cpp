@@ -16,8 +16,21 @@
 
 namespace {
 
-using frame::win32::DecodedJpeg;
-using frame::win32::DecodeJpeg;
+// A decoded picture: its size and its width * height pixel words.
+struct DecodedJpeg {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+bool DecodeJpeg(const std::string& bytes, DecodedJpeg& out) {
+  return frame::win32::DecodeJpeg(bytes, [&out](int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return out.pixels.data();
+  });
+}
 
 struct Rgb {
   int r, g, b;

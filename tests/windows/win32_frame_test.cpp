@@ -112,8 +112,9 @@ TEST_P(WindowFromDefinition, FrameCaptionButtonsOwnerPlaceAndIcon) {
                                                GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(testutil::Text(outer), testutil::Text({at.x, at.y, at.x + Px(w, 200), at.y + Px(w, 150)}));
 
-  // Without an entry of its own: owned by the frame's hidden window, which
-  // is never shown and is no window of the program.
+  // Without an entry of its own and loaded without an owner: owned by the
+  // frame's hidden window, which is never shown and is no window of the
+  // program.
   HWND owner = GetWindow(hwnd, GW_OWNER);
   if (GetParam().ownEntry) {
     EXPECT_EQ(owner, nullptr);
@@ -302,25 +303,51 @@ TEST_F(Win32FrameTest, TabMovesTheFocusAmongTheControlsThatTakePart) {
 
 // ---- Modal windows ----
 
-// A modal window is owned by the frame's hidden window, not by the window
-// it was opened from; Alt+F4 closes it as the close button does.
-TEST_F(Win32FrameTest, AModalWindowIsOwnedByTheHiddenWindowAndAltF4ClosesIt) {
+// A modal window is owned by the window it was opened from, which keeps it
+// over that window and off the taskbar, with a dialog's styles, and stays
+// enabled while its owner is disabled; Alt+F4 closes it as the close
+// button does.
+TEST_F(Win32FrameTest, AModalWindowIsOwnedByItsWindowAndAltF4ClosesIt) {
   Window& main = Load(First());
   HWND modal = nullptr;
   Soon([&] {
     Window* m = frame::FindWindow(Modal1());
     ASSERT_NE(m, nullptr);
     modal = Hwnd(*m);
-    HWND owner = GetWindow(modal, GW_OWNER);
-    EXPECT_NE(owner, nullptr);
-    EXPECT_NE(owner, Hwnd(main));
-    EXPECT_FALSE(IsWindowVisible(owner));
+    EXPECT_EQ(GetWindow(modal, GW_OWNER), Hwnd(main));
+    EXPECT_TRUE(GetWindowLongPtrW(modal, GWL_STYLE) & WS_POPUP);
+    EXPECT_FALSE(GetWindowLongPtrW(modal, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_FALSE(IsWindowEnabled(Hwnd(main)));
+    EXPECT_TRUE(IsWindowEnabled(modal));
     testutil::PostKey(VK_F4, true, false, true, modal);
     EXPECT_TRUE(IsWindowEnabled(Hwnd(main)));
   });
   EXPECT_TRUE(frame::LoadWindow(Modal1(), &main, true));
   EXPECT_NE(modal, nullptr);
   EXPECT_FALSE(IsWindow(modal));
+}
+
+// A window without an entry of its own loaded with an owner is owned by it,
+// and outlives it: the system would destroy it with its owner.
+TEST_F(Win32FrameTest, AnOwnedWindowOutlivesItsOwner) {
+  Window& main = Load(First());
+  ASSERT_TRUE(frame::LoadWindow(NoTaskbar(), &main, false));
+  testutil::TakeMessages();
+  Window* owned = frame::FindWindow(NoTaskbar());
+  ASSERT_NE(owned, nullptr);
+  HWND hwnd = Hwnd(*owned);
+  EXPECT_EQ(GetWindow(hwnd, GW_OWNER), Hwnd(main));
+
+  frame::RequestDestroy(main);
+  testutil::TakeMessages();
+  EXPECT_EQ(frame::FindWindow(First()), nullptr);
+  ASSERT_EQ(frame::FindWindow(NoTaskbar()), owned);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  HWND keeper = GetWindow(hwnd, GW_OWNER);
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_FALSE(IsWindowVisible(keeper));
+  EXPECT_EQ(frame::win32::WindowOf(keeper), nullptr);
 }
 
 // ---- Message boxes ----

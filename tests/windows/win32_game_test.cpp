@@ -352,11 +352,9 @@ TEST_P(InfoWindow, OpensModallyWithoutATaskbarButtonAndTheMainWindowWaits) {
     HWND hwnd = Hwnd(info);
     EXPECT_FALSE(IsWindowEnabled(Hwnd(W())));
     EXPECT_EQ(GetActiveWindow(), hwnd);
-    // No taskbar button: owned by the frame's hidden window.
-    HWND owner = GetWindow(hwnd, GW_OWNER);
-    EXPECT_NE(owner, nullptr);
-    EXPECT_NE(owner, Hwnd(W()));
-    EXPECT_FALSE(IsWindowVisible(owner));
+    // No taskbar button: owned by the main window, which has one.
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), Hwnd(W()));
+    EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(Hwnd(W()), GW_OWNER), nullptr);
     // Caption buttons: the system menu and close only; a fixed frame.
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);

@@ -8,6 +8,7 @@ Run:  DORVESSA_EXE=build-windows/app/win32/dorvessa.exe \\
       WINE_TEMPLATE=build-windows/wine/template /usr/bin/python3 wine_wm_test.py [Group]
 """
 
+import contextlib
 import os
 import sys
 import unittest
@@ -31,13 +32,10 @@ def start(s):
 
 
 class WineWmModalTest(unittest.TestCase):
-    """Minimised through the window manager (which offers minimising every
-    window, whatever its styles say), an information window comes back,
-    restored, above the main window and active, when the player presses on
-    the main window it blocks, every time; Esc then closes it and the main
-    window works again. (Picking the blocked main window from a taskbar
-    reaches no program under Wine: Wine answers the window manager itself,
-    handing the focus to the window Windows holds active.)"""
+    """A press on the main window an information window blocks brings the
+    information window back, above the main window and active, every time,
+    and chooses nothing; Esc then closes it and the main window works
+    again."""
 
     def test_information_windows(self):
         with wine.WineSession(managed=True) as s, wm.Openbox(s):
@@ -46,12 +44,14 @@ class WineWmModalTest(unittest.TestCase):
                 with self.subTest(title):
                     d.choose_menu(1, item)
                     modal = wm.managed(s, s.wait_window(title))
+                    # It covers the main window: moved below the markers,
+                    # which a press then must not choose.
+                    target_y = main.y + d.menu_h + 80
+                    s.xdotool("windowmove", modal.id, modal.x, target_y)
+                    xs.wait_until(f"{title} to move down", lambda: s.located(modal).y == target_y)
                     for _ in range(2):
-                        s.xdotool("windowminimize", modal.id)
-                        xs.wait_until(f"{title} minimised", lambda: wm.wm_state(s, modal) == "Iconic")
-                        # On a marker, which the press must not choose.
                         d.click(e2e.MARKERS["家务"])
-                        wm.WmModalTest.check_back(self, s, modal, main)
+                        wm.wait_lit_and_on_top(s, modal, main)
                     s.key(modal, "Escape")
                     s.wait_gone(title)
                     self.assertEqual(d.filled_markers(), set(), "a press on the blocked main window chose a kind")
@@ -59,6 +59,16 @@ class WineWmModalTest(unittest.TestCase):
             xs.wait_until("the chores marker filled", lambda: d.filled_markers() == {"家务"})
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
+
+
+class WineWmActivationTest(wm.WmActivationTest):
+    __doc__ = wm.WmActivationTest.__doc__
+
+    @contextlib.contextmanager
+    def game(self, dpi):
+        with wine.WineSession(dpi=dpi, managed=True) as s, wm.Openbox(s):
+            main, d = start(s)
+            yield s, main, d
 
 
 class WineWmBoxTitleTest(unittest.TestCase):
