@@ -311,10 +311,10 @@ class NoKindTest(unittest.TestCase):
 FRENCH_KINDS = (("情趣", "ampersand"), ("家务", "eacute"), ("就餐游玩", "KP_Next"), ("分歧吵架道歉", "apostrophe"))
 
 
-def choose_kinds_on_a_french_keyboard(t, s, main, d):
+def choose_kinds_on_a_french_keyboard(t, s, main, d, keys=FRENCH_KINDS):
     """In session `s`, whose X server has the French layout, each kind
-    chosen by its key; `d` drives the main window `main`."""
-    for kind, key in FRENCH_KINDS:
+    chosen by its key in `keys`; `d` drives the main window `main`."""
+    for kind, key in keys:
         with t.subTest(kind=kind, key=key):
             s.key(main, key)
             xs.wait_until(f"only the {kind} marker filled", lambda: d.filled_markers() == {kind})

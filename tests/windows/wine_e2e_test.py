@@ -268,6 +268,14 @@ class StartAndPlayTest(unittest.TestCase):
             self.assertEqual(s.wait_exit(), 0)
 
 
+# The French keyboard's keys for the kinds as Wine can take them here: it
+# reads the layout's key symbols through Xlib, which in the tests' C.UTF-8
+# locale translates none beyond ASCII, and gives the key of "é" no virtual
+# key at all; the keypad's 2 without Num Lock (Down) stands in for it.
+WINE_FRENCH_KINDS = (("情趣", "ampersand"), ("家务", "KP_Down"), ("就餐游玩", "KP_Next"),
+                     ("分歧吵架道歉", "apostrophe"))
+
+
 class FrenchKeyboardTest(unittest.TestCase):
     """On a French keyboard (Wine takes the X server's layout) the digit
     row's keys and the keypad's digit keys choose the kinds by their
@@ -277,7 +285,7 @@ class FrenchKeyboardTest(unittest.TestCase):
         with WineSession() as s:
             s.run("setxkbmap", "fr")
             main, d = start_main(s)
-            e2e.choose_kinds_on_a_french_keyboard(self, s, main, d)
+            e2e.choose_kinds_on_a_french_keyboard(self, s, main, d, WINE_FRENCH_KINDS)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
 
