@@ -39,11 +39,12 @@ BSTR MakeBstr(const std::wstring& text) {
   return allocate != nullptr ? allocate(text.c_str()) : nullptr;
 }
 
-// The IAccessible of one control: name, role and state from the control,
-// everything else from the standard object of its window.
-class ControlAccessible final : public IAccessible {
+// An IAccessible that answers everything as the system's standard object
+// `standard` does (which it owns a reference to); the objects below answer
+// what the frame decides themselves and leave the rest to it.
+class StandardAccessible : public IAccessible {
  public:
-  ControlAccessible(std::weak_ptr<Part> part, IAccessible* standard) : part_(std::move(part)), standard_(standard) {}
+  explicit StandardAccessible(IAccessible* standard) : standard_(standard) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -63,7 +64,7 @@ class ControlAccessible final : public IAccessible {
     return left;
   }
 
-  // IDispatch: the standard object's.
+  // IDispatch
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return standard_->GetTypeInfoCount(n); }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
     return standard_->GetTypeInfo(i, lcid, info);
@@ -75,6 +76,77 @@ class ControlAccessible final : public IAccessible {
                                    EXCEPINFO* info, UINT* arg) override {
     return standard_->Invoke(id, iid, lcid, flags, params, result, info, arg);
   }
+
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return standard_->get_accChildCount(n); }
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    return standard_->get_accChild(child, out);
+  }
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    return standard_->get_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    return standard_->get_accValue(child, value);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    return standard_->get_accDescription(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return standard_->get_accRole(child, role);
+  }
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return standard_->get_accState(child, state);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
+    return standard_->get_accHelp(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+    return standard_->get_accHelpTopic(file, child, topic);
+  }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
+    return standard_->get_accKeyboardShortcut(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return standard_->get_accFocus(child); }
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+    return standard_->get_accSelection(children);
+  }
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    return standard_->get_accDefaultAction(child, action);
+  }
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
+  HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
+    return standard_->accLocation(x, y, w, h, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* end) override {
+    return standard_->accNavigate(dir, start, end);
+  }
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+    return standard_->accHitTest(x, y, child);
+  }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+    return standard_->put_accName(child, name);
+  }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+    return standard_->put_accValue(child, value);
+  }
+
+ protected:
+  virtual ~StandardAccessible() { standard_->Release(); }
+
+  IAccessible* const standard_;
+
+ private:
+  ULONG references_ = 1;
+};
+
+// The IAccessible of one control: name, role and state from the control,
+// everything else from the standard object of its window.
+class ControlAccessible final : public StandardAccessible {
+ public:
+  ControlAccessible(std::weak_ptr<Part> part, IAccessible* standard)
+      : StandardAccessible(standard), part_(std::move(part)) {}
 
   // IAccessible: what the control says of itself.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
@@ -110,45 +182,12 @@ class ControlAccessible final : public IAccessible {
     }
     return standard_->get_accValue(child, value);
   }
-
-  // IAccessible: the standard object's.
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return standard_->get_accChildCount(n); }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-    return standard_->get_accChild(child, out);
-  }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return standard_->get_accDescription(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
-    return standard_->get_accHelp(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
-    return standard_->get_accHelpTopic(file, child, topic);
-  }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
-    return standard_->get_accKeyboardShortcut(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return standard_->get_accFocus(child); }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
-    return standard_->get_accSelection(children);
-  }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     const std::shared_ptr<Part> part = part_.lock();
     if (!IsSelf(child) || part == nullptr) return standard_->get_accDefaultAction(child, action);
     if (action == nullptr) return E_POINTER;
     *action = Pressable(*part) ? MakeBstr(L"按下") : nullptr;
     return *action != nullptr ? S_OK : S_FALSE;
-  }
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
-  HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
-    return standard_->accLocation(x, y, w, h, child);
-  }
-  HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* end) override {
-    return standard_->accNavigate(dir, start, end);
-  }
-  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
-    return standard_->accHitTest(x, y, child);
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
     const std::shared_ptr<Part> part = part_.lock();
@@ -157,19 +196,9 @@ class ControlAccessible final : public IAccessible {
     Activate(part->window->Loaded(), part->def.name);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-    return standard_->put_accName(child, name);
-  }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-    return standard_->put_accValue(child, value);
-  }
 
  private:
-  ~ControlAccessible() { standard_->Release(); }
-
-  ULONG references_ = 1;
   std::weak_ptr<Part> part_;
-  IAccessible* standard_;
 };
 
 void Notify(DWORD event, HWND hwnd) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, CHILDID_SELF); }
@@ -179,40 +208,9 @@ void Notify(DWORD event, HWND hwnd) { NotifyWinEvent(event, hwnd, OBJID_CLIENT, 
 // those kept from assistive technology (and an edit box not made yet). It
 // offers no enumeration of its own, so that a reader asks for the children
 // one by one, in that order.
-class ClientAccessible final : public IAccessible {
+class ClientAccessible final : public StandardAccessible {
  public:
-  ClientAccessible(HWND window, IAccessible* standard) : window_(window), standard_(standard) {}
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IDispatch: the standard object's.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return standard_->GetTypeInfoCount(n); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
-    return standard_->GetTypeInfo(i, lcid, info);
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
-    return standard_->GetIDsOfNames(iid, names, n, lcid, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO* info, UINT* arg) override {
-    return standard_->Invoke(id, iid, lcid, flags, params, result, info, arg);
-  }
+  ClientAccessible(HWND window, IAccessible* standard) : StandardAccessible(standard), window_(window) {}
 
   // IAccessible: the children in reading order.
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override {
@@ -250,57 +248,7 @@ class ClientAccessible final : public IAccessible {
     return S_OK;
   }
 
-  // IAccessible: the standard object's.
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return standard_->get_accName(child, name);
-  }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return standard_->get_accValue(child, value);
-  }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return standard_->get_accDescription(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    return standard_->get_accRole(child, role);
-  }
-  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
-  }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
-    return standard_->get_accHelp(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
-    return standard_->get_accHelpTopic(file, child, topic);
-  }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
-    return standard_->get_accKeyboardShortcut(child, text);
-  }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return standard_->get_accFocus(child); }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
-    return standard_->get_accSelection(children);
-  }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return standard_->get_accDefaultAction(child, action);
-  }
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
-  HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
-    return standard_->accLocation(x, y, w, h, child);
-  }
-  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
-    return standard_->accHitTest(x, y, child);
-  }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-    return standard_->put_accName(child, name);
-  }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-    return standard_->put_accValue(child, value);
-  }
-
  private:
-  ~ClientAccessible() { standard_->Release(); }
-
   // The controls' windows in reading order, as the window is now (none
   // once it has gone).
   std::vector<HWND> Children() const {
@@ -315,9 +263,7 @@ class ClientAccessible final : public IAccessible {
     return children;
   }
 
-  ULONG references_ = 1;
   HWND window_;
-  IAccessible* standard_;
 };
 
 // The standard object the system makes for `hwnd`'s client area, through
