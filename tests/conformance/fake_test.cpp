@@ -76,20 +76,7 @@ class FakeDriver {
   }
 
   void Key(frame::Window& w, char key, KeyMove move, int held) {
-    frame::LoadedWindow& loaded = Loaded(w);
-    const frame::KeyStroke stroke{.escape = key == kEsc,
-                                  .layoutCharacter = key == kEsc ? '\0' : key,
-                                  .down = move != KeyMove::Up,
-                                  .repeat = move == KeyMove::Repeat,
-                                  .keys = held & (frame::kCtrl | frame::kShift | frame::kAlt),
-                                  .editBoxFocused = FocusedEditBox(loaded) != nullptr};
-    Stroke(loaded, stroke);
-    if (move == KeyMove::Tap) {
-      frame::KeyStroke up = stroke;
-      up.down = false;
-      Stroke(loaded, up);
-    }
-    TakeMessages();
+    Strike(w, {.escape = key == kEsc, .layoutCharacter = key == kEsc ? '\0' : key}, move, held);
   }
   // What a platform tells of a key on the French layout: its place and the
   // layout's character.
@@ -108,21 +95,8 @@ class FakeDriver {
     const auto* k = std::find_if(std::begin(kKeys), std::end(kKeys),
                                  [&](const Placed& p) { return p.code == key.code; });
     ASSERT_NE(k, std::end(kKeys)) << key.code;
-    frame::LoadedWindow& loaded = Loaded(w);
-    const frame::KeyStroke stroke{.place = k->place,
-                                  .digit = k->digit,
-                                  .layoutCharacter = key.numLock ? k->layout : k->numLockOff,
-                                  .down = move != KeyMove::Up,
-                                  .repeat = move == KeyMove::Repeat,
-                                  .keys = held & (frame::kCtrl | frame::kShift | frame::kAlt),
-                                  .editBoxFocused = FocusedEditBox(loaded) != nullptr};
-    Stroke(loaded, stroke);
-    if (move == KeyMove::Tap) {
-      frame::KeyStroke up = stroke;
-      up.down = false;
-      Stroke(loaded, up);
-    }
-    TakeMessages();
+    Strike(w, {.place = k->place, .digit = k->digit, .layoutCharacter = key.numLock ? k->layout : k->numLockOff}, move,
+           held);
   }
   void Focus(frame::Window& w, std::string_view name) {
     focusWindow_ = &Loaded(w);
@@ -265,6 +239,21 @@ class FakeDriver {
     return c;
   }
 
+  // The key `stroke` names moved as `move` says, with the keys `held`, as
+  // the frame hears it (its edit box focused or not as the window is).
+  void Strike(frame::Window& w, frame::KeyStroke stroke, KeyMove move, int held) {
+    frame::LoadedWindow& loaded = Loaded(w);
+    stroke.down = move != KeyMove::Up;
+    stroke.repeat = move == KeyMove::Repeat;
+    stroke.keys = held & (frame::kCtrl | frame::kShift | frame::kAlt);
+    stroke.editBoxFocused = FocusedEditBox(loaded) != nullptr;
+    Stroke(loaded, stroke);
+    if (move == KeyMove::Tap) {
+      stroke.down = false;
+      Stroke(loaded, stroke);
+    }
+    TakeMessages();
+  }
   // A key the frame does not take goes to the edit box with the focus,
   // which types its character (a letter as its small letter).
   void Stroke(frame::LoadedWindow& w, const frame::KeyStroke& stroke) {
