@@ -64,8 +64,16 @@ void Mouse(const MSG& m) {
   };
   const int keys = ((m.wParam & MK_CONTROL) ? kCtrl : 0) | ((m.wParam & MK_SHIFT) ? kShift : 0) |
                    (GetKeyState(VK_MENU) < 0 ? kAlt : 0);
-  MouseButton(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN, logical(GET_X_LPARAM(m.lParam)),
-              logical(GET_Y_LPARAM(m.lParam)), keys);
+  // From the control's top-left corner, its edge included: the message
+  // gives the point in the client area, which lies inside an edit box's
+  // sunken edge.
+  POINT client{0, 0};
+  RECT outer{};
+  ClientToScreen(m.hwnd, &client);
+  GetWindowRect(m.hwnd, &outer);
+  const int x = GET_X_LPARAM(m.lParam) + client.x - outer.left;
+  const int y = GET_Y_LPARAM(m.lParam) + client.y - outer.top;
+  MouseButton(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN, logical(x), logical(y), keys);
 }
 
 // Esc, Tab and the bound keys; true when the frame consumes the message.

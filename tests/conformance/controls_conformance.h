@@ -26,6 +26,16 @@ inline const WindowDef& Plain() {
   });
 }
 
+// Plain with handlers bound to its edit box's left button.
+inline const WindowDef& PressedBox() {
+  return testutil::Once("PressedBox", [](WindowDef& d) {
+    d = Plain();
+    d.name = "PressedBox";
+    d.handlers.push_back({"E", frame::Event::LeftPressed, testutil::Record("PressedBox press E")});
+    d.handlers.push_back({"E", frame::Event::LeftReleased, testutil::Record("PressedBox release E")});
+  });
+}
+
 template <Driver D>
 class ControlConformance : public FrameConformance<D> {};
 
@@ -81,7 +91,16 @@ TYPED_TEST_P(ControlConformance, AnEditBoxShowsItsContentFromTheStart) {
   EXPECT_EQ(d.TopLine(later, "E"), 0) << "defined hidden, first shown later";
 }
 
+// A press and a release on an edit box raise its events as on any other
+// control (the box then takes the press as its own: the caret, the focus).
+TYPED_TEST_P(ControlConformance, AnEditBoxsPressAndReleaseRaiseItsEvents) {
+  Window& w = this->Load(PressedBox());
+  Log().clear();
+  this->Click(w, 20, 70);
+  EXPECT_EQ(Log(), (Lines{"PressedBox press E 10,10 0", "PressedBox release E 10,10 0"}));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ControlConformance, ALabelWithoutAStoredFontStartsAtTheGuiFontsSize,
-                            AnEditBoxShowsItsContentFromTheStart);
+                            AnEditBoxShowsItsContentFromTheStart, AnEditBoxsPressAndReleaseRaiseItsEvents);
 
 }  // namespace conformance
