@@ -34,7 +34,7 @@ void FatalError(const GbText& message, int code) {
   if (Platform* platform = CurrentPlatform()) {
     // The windows stay on screen, doing nothing, until the report is
     // dismissed; then they go.
-    platform->ShowFatalReport(text);
+    platform->ShowFatalReport(text, Gb("错误"));
     DestroyAllWindows();
   }
   std::fflush(stdout);

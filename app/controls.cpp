@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/platform.h"
+
 namespace frame {
 
 void ControlBase::Lacks(const char* property) const {
@@ -22,6 +24,12 @@ GbText WithoutMnemonic(const GbText& caption) {
     text += caption[i];
   }
   return text;
+}
+
+int InitialFontSize(const ControlDef& def) {
+  if (def.font) return PointsOfHeight(def.font->height);
+  const Platform* platform = CurrentPlatform();
+  return platform != nullptr ? PointsOfHeight(platform->GuiFontHeight()) : 0;
 }
 
 int PointsOfHeight(int height) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0)); }

@@ -9,10 +9,16 @@
 
 namespace frame {
 
+class LinkState;
+
 // A control of a live window. Each implementation derives one class per
 // control kind and overrides the properties that kind has (a label: text
 // and font size; an edit box and a hyperlink box: text; every kind:
 // visible, width and height); asking a kind for one it lacks is fatal.
+//
+// An edit box shows its content from its start: the caret before the first
+// character and the view at the first line, when the box is first shown and
+// whenever its content is set.
 class ControlBase : public Control {
  public:
   // `windowName` and `def` belong to the live window's own definition and
@@ -24,6 +30,10 @@ class ControlBase : public Control {
   void SetText(const GbText&) override { Lacks("文本"); }
   int FontSize() const override { Lacks("字体大小"); }
   void SetFontSize(int) override { Lacks("字体大小"); }
+
+  // A hyperlink box's state (link.h), which the frame's decisions on input
+  // and what screen readers are told use; null for the other kinds.
+  virtual LinkState* Link() const { return nullptr; }
 
  protected:
   [[noreturn]] void Lacks(const char* property) const;
@@ -42,7 +52,10 @@ class ControlBase : public Control {
 GbText WithoutMnemonic(const GbText& caption);
 
 // A label's font size in points at first: its stored character height at
-// 96 dots per inch (no stored font: the default GUI font's size).
+// 96 dots per inch, or without a stored font the default GUI font's
+// (Platform::GuiFontHeight).
+int InitialFontSize(const ControlDef& def);
+// The size in points of a character height in pixels at 96 dots per inch.
 int PointsOfHeight(int height);
 // The character height in pixels of `points` at `dpi` dots per inch.
 int PixelsOfPoints(int points, double dpi);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/internal.h"
+#include "app/link.h"
 
 namespace frame {
 namespace {
@@ -31,15 +32,18 @@ void RunHandler(LoadedWindow& w, const Handler& run, const EventArgs& args) {
 // without Ctrl, Shift or Alt, where the Esc setting is on.
 bool EscCloses(const WindowDef& def, int keys) { return keys == 0 && def.escCloses; }
 
-// The binding of the key with character `key` in a window of `def`, pressed
-// with the key state `keys`; null when the key is bound to nothing, a
-// modifier is held, or an edit box has the focus.
-const KeyBinding* BindingOf(const WindowDef& def, char key, int keys, bool editBoxFocused) {
-  if (key == 0 || keys != 0 || editBoxFocused) return nullptr;
+// The binding of `key` in a window of `def`; null when the key is bound to
+// nothing, a modifier is held, or an edit box has the focus.
+const KeyBinding* BindingOf(const WindowDef& def, const KeyStroke& key) {
+  const char c = BindingCharacter(key);
+  if (c == 0 || key.keys != 0 || key.editBoxFocused) return nullptr;
   for (const KeyBinding& b : def.keys)
-    if (b.key == key) return &b;
+    if (b.key == c) return &b;
   return nullptr;
 }
+
+bool Letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool DigitCharacter(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -71,18 +75,59 @@ bool TakesInput(const LoadedWindow& w) { return !dead && taskModalBoxes == 0 && 
 
 void MouseButton(LoadedWindow& w, std::string_view control, bool down, int x, int y, int keys) {
   if (!TakesInput(w)) return;
+  if (const ControlBase* c = w.Find(control); c != nullptr && c->Definition().kind == ControlKind::HyperlinkBox) {
+    if (LinkState* link = c->Link(); link != nullptr && down) link->Press();
+    return;
+  }
   internal::Raise(w, control, down ? Event::LeftPressed : Event::LeftReleased,
                   EventArgs{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), keys});
+}
+
+bool Pressable(const WindowDef& window, const ControlDef& def) {
+  if (def.kind == ControlKind::HyperlinkBox) return !def.address.empty();
+  for (const HandlerEntry& h : window.handlers)
+    if (h.source == def.name && (h.event == Event::LeftPressed || h.event == Event::LeftReleased)) return true;
+  for (const KeyBinding& k : window.keys)
+    if (k.control == def.name) return true;
+  return false;
+}
+
+void Activate(LoadedWindow& w, std::string_view control) {
+  Platform* platform = CurrentPlatform();
+  if (platform == nullptr) return;
+  platform->Post([window = LiveWindow(&w), name = std::string(control)] {
+    if (window == nullptr || !window->Alive()) return;
+    const ControlBase* c = window->Find(name);
+    if (c == nullptr || !c->Visible() || !c->Definition().enabled || !Pressable(window->Definition(), c->Definition()))
+      return;
+    const int x = c->Width() / 2, y = c->Height() / 2;
+    MouseButton(*window, name, true, x, y, 0);
+    MouseButton(*window, name, false, x, y, 0);
+  });
 }
 
 void SelectMenuItem(LoadedWindow& w, std::string_view item) {
   if (TakesInput(w)) internal::Raise(w, item, Event::Selected);
 }
 
+char BindingCharacter(const KeyStroke& key) {
+  const char c = key.layoutCharacter;
+  switch (key.place) {
+    case KeyPlace::DigitRow:
+    case KeyPlace::Keypad:
+      return key.digit >= 0 && key.digit <= 9 ? static_cast<char>('0' + key.digit) : 0;
+    case KeyPlace::Other:
+      return Letter(c) || c == ' ' ? c : 0;
+    case KeyPlace::Unknown:
+      break;
+  }
+  return Letter(c) || DigitCharacter(c) || c == ' ' ? c : 0;
+}
+
 bool KeyClaimed(const LoadedWindow& w, const KeyStroke& key) {
   const WindowDef& def = w.Definition();
   if (key.escape) return key.down && EscCloses(def, key.keys);
-  return BindingOf(def, key.character, key.keys, key.editBoxFocused) != nullptr;
+  return BindingOf(def, key) != nullptr;
 }
 
 bool KeyInput(LoadedWindow& w, const KeyStroke& key) {
@@ -92,7 +137,7 @@ bool KeyInput(LoadedWindow& w, const KeyStroke& key) {
     Close(w);
     return true;
   }
-  const KeyBinding* binding = BindingOf(def, key.character, key.keys, key.editBoxFocused);
+  const KeyBinding* binding = BindingOf(def, key);
   if (key.repeat || !TakesInput(w)) return true;
   const auto& control = static_cast<ControlBase&>(w[binding->control]);
   if (!control.Visible() || !control.Definition().enabled) return true;

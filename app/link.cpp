@@ -17,21 +17,24 @@ bool LinkState::SetHovered(bool hovered) {
   if (hovered == hovered_) return false;
   const Rgb before = Colour();
   hovered_ = hovered;
-  return !(Colour() == before);
+  if (Colour() == before) return false;
+  if (redraw_) redraw_();
+  return true;
 }
 
-void LinkState::Press(std::function<void()> changed) {
+void LinkState::Press() {
   if (def_.address.empty()) return;
   const unsigned press = ++presses_;
   std::weak_ptr<LinkState*> alive = self_;
   shell::OpenAddress(
       def_.address,
-      [alive, press, changed = std::move(changed)](bool succeeded) {
+      [alive, press](bool succeeded) {
         const std::shared_ptr<LinkState*> self = alive.lock();
         // The window went, or a later press decides.
         if (self == nullptr || press != (*self)->presses_) return;
-        (*self)->opened_ = succeeded;
-        if (changed) changed();
+        LinkState& state = **self;
+        state.opened_ = succeeded;
+        if (state.redraw_) state.redraw_();
       },
       shell::Way::ShellThenBrowser);
 }

@@ -1,7 +1,8 @@
 // A hyperlink box's state and what it shows, for every implementation: the
 // colour of its caption, the text it shows, and what a press does (it opens
 // the address, the shell first and the registered browser after, and takes
-// the opened colour only when one of them succeeded).
+// the opened colour only when one of them succeeded). How the box is drawn
+// is look.h's LinkLayout; when a press reaches it is input.h's MouseButton.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,9 @@ namespace frame {
 
 class LinkState {
  public:
-  explicit LinkState(const ControlDef& def) : def_(def) {}
+  // `redraw` draws the box again, in its new colour; called whenever the
+  // colour changes.
+  LinkState(const ControlDef& def, std::function<void()> redraw) : def_(def), redraw_(std::move(redraw)) {}
   LinkState(const LinkState&) = delete;
   LinkState& operator=(const LinkState&) = delete;
 
@@ -25,19 +28,23 @@ class LinkState {
   GbText Shown(const GbText& caption) const;
 
   bool Hovered() const { return hovered_; }
+  // Whether the latest open succeeded: the box shows the opened colour, and
+  // a screen reader hears a visited link.
   bool Opened() const { return opened_; }
-  // The pointer came over the box or left it; true when the colour changed.
+  // The pointer came over the box or left it; redraws it when the colour
+  // changed, and says whether it did.
   bool SetHovered(bool hovered);
 
-  // A press of the left button (not the second press of a double click):
-  // with an address, opens it without waiting. `changed` is called once the
-  // outcome of this press is known and the opened state follows it, if it
-  // is still the latest press and the state still lives (later, or at once
-  // when the platform knows at once). Without an address nothing happens.
-  void Press(std::function<void()> changed);
+  // Opens the address without waiting; once the outcome of this press is
+  // known (later, or at once when the platform knows at once) the opened
+  // state follows it and the box is redrawn, if it is still the latest
+  // press and the state still lives. Without an address nothing happens.
+  // (MouseButton decides when a press comes here.)
+  void Press();
 
  private:
   const ControlDef& def_;
+  std::function<void()> redraw_;
   bool hovered_ = false;
   bool opened_ = false;
   unsigned presses_ = 0;  // tells the latest press's outcome from earlier ones

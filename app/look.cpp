@@ -17,6 +17,19 @@ std::vector<TextPass> TextPasses(TextEffect effect, Rgb colour) {
   return {{colour, 0, 0}};
 }
 
+CaptionLayout LabelLayout(const ControlDef& def) {
+  return {.h = def.hAlign, .v = def.vAlign, .mnemonics = true, .overFaceColour = false};
+}
+
+CaptionLayout LinkLayout() {
+  return {.h = HAlign::Centre, .v = VAlign::Centre, .mnemonics = false, .overFaceColour = true};
+}
+
+PointerShape PointerOver(const ControlDef& def) {
+  if (def.kind == ControlKind::EditBox) return PointerShape::Text;
+  return def.cursor == Cursor::PointingHand ? PointerShape::PointingHand : PointerShape::Arrow;
+}
+
 bool IsSeparator(const MenuItemDef& item) { return item.caption == "-"; }
 
 bool SmoothPictures(int bitsPerPixel) { return bitsPerPixel > 16; }

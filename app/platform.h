@@ -9,7 +9,8 @@
 // The implementation fills in Platform and NativeWindow, makes one control
 // object per control definition (a ControlBase, controls.h), installs itself
 // with SetPlatform, hands the user's input to the shared code through
-// input.h, and draws as look.h, link.h, geometry.h and accessibility.h say.
+// input.h, and draws as look.h, link.h, geometry.h and accessibility.h say
+// (an edit box as controls.h says).
 // Every call happens on the one GUI thread.
 #pragma once
 
@@ -103,19 +104,28 @@ class Platform {
 
   // ---- Boxes ----
 
-  // A message box without owner: `text` (CR LF line breaks), one OK button,
-  // an error icon with kIconError; task-modal (every window of the program
-  // disabled while it is up) unless kSystemModal asks for one above every
-  // window that disables none. Returns once dismissed: kOkButton when OK was
-  // chosen (Enter, Esc and the close button choose it too), else kNoButton.
+  // A message box without owner, titled `title`: `text` (CR LF line
+  // breaks), one OK button, an error icon with kIconError; task-modal (every
+  // window of the program disabled while it is up) unless kSystemModal asks
+  // for one above every window that disables none. A box is at least as wide
+  // as its caption needs to show the whole title. Returns once dismissed:
+  // kOkButton when OK was chosen (Enter, Esc and the close button choose it
+  // too), else kNoButton.
   virtual int ShowMessageBox(const GbText& text, int style, const GbText& title) = 0;
   // Brings the task-modal message box that is up back: shown normally, in
   // front and active.
   virtual void BringBackBox() = 0;
-  // The fatal-error report: a box titled "错误" with an error icon and one OK
-  // button, not task-modal, showing `text`; returns once it is dismissed.
-  // The frame runs no handler from the moment it is called.
-  virtual void ShowFatalReport(const GbText& text) = 0;
+  // The fatal-error report: a box titled `title`, with an error icon and one
+  // OK button, not task-modal, showing `text`, as wide as a message box for
+  // its title; returns once it is dismissed. The frame runs no handler from
+  // the moment it is called.
+  virtual void ShowFatalReport(const GbText& text, const GbText& title) = 0;
+
+  // ---- Fonts ----
+
+  // The default GUI font's character height in pixels at 96 dots per inch
+  // (negative: without internal leading, as stored fonts give it).
+  virtual int GuiFontHeight() const = 0;
 
   // ---- Files built into the program, and the shell ----
 

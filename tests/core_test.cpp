@@ -14,6 +14,7 @@
 #endif
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/accessibility.h"
@@ -50,12 +51,12 @@ TEST(FatalErrorText, CodeAndMessageAppearOnlyWhenGiven) {
 }
 
 #if GTEST_HAS_DEATH_TEST
-// The report's text goes to stderr, then to the platform's report; when
-// that returns the process ends with status -1.
+// The report's text goes to stderr, then to the platform's report with its
+// title; when that returns the process ends with status -1.
 TEST(FatalErrorDeathTest, WritesTheTextThenShowsTheReportThenEnds) {
   EXPECT_EXIT(frame::FatalError(Gb("出错"), 7), ::testing::ExitedWithCode(testutil::kFatalStatus),
               "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：出错\r\n"
-              "\n\\[report text=运行时出错!//错误代码：7//错误信息：出错/\\]\n$");
+              "\n\\[report title=错误 text=运行时出错!//错误代码：7//错误信息：出错/\\]\n$");
 }
 
 TEST(FatalErrorDeathTest, WithoutAPlatformTheTextGoesToStderrOnly) {
@@ -108,17 +109,61 @@ TEST(ReadResourceDeathTest, AResourceThePlatformLacksIsFatal) {
 }
 #endif
 
-TEST(OpenAddress, AnAddressWithoutASchemeIsAnHttpAddressAndAnEmptyOneFails) {
+// Each row: an address and the web address it is, or "" for none.
+TEST(WebAddress, HttpHttpsAndMailtoOnlyABareHostNameBeingHttp) {
+  const struct {
+    const char* address;
+    const char* web;
+  } cases[] = {
+      {"mibbet.example.com", "http://mibbet.example.com"},
+      {"mibbet.example.com/FeedBack/", "http://mibbet.example.com/FeedBack/"},
+      {"example.com:8080/a?b=c#d", "http://example.com:8080/a?b=c#d"},
+      {"localhost", "http://localhost"},
+      {"http://example.com", "http://example.com"},
+      {"HTTPS://Example.com/a", "HTTPS://Example.com/a"},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"javascript:alert(1)", ""},
+      {"JavaScript://example.com/%0Aalert(1)", ""},
+      {"file:///etc/passwd", ""},
+      {"ftp://example.com", ""},
+      {"data:text/html,<b>", ""},
+      {"/etc/passwd", ""},
+      {"/tmp/a://b", ""},
+      {"example.com/a://b", ""},
+      {"./x", ""},
+      {"-x", ""},
+      {"http://", ""},
+      {"http:///etc/passwd", ""},
+      {"https://:80", ""},
+      {"mailto:", ""},
+      {"example.com:", ""},
+      {"example.com/a b", ""},
+      {"example.com\\a", ""},
+      {"example.com\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> web = frame::shell::WebAddress(c.address);
+    EXPECT_EQ(web.value_or(""), c.web) << c.address;
+  }
+}
+
+// An address that is not a web address reaches no platform, fails at once
+// and is named on stderr; an empty one fails quietly.
+TEST(OpenAddress, OnlyWebAddressesReachThePlatform) {
   testutil::FakePlatform platform;
   std::vector<bool> outcomes;
   const auto note = [&](bool succeeded) { outcomes.push_back(succeeded); };
+  ::testing::internal::CaptureStderr();
   frame::shell::OpenAddress("mibbet.example.com", note);
-  frame::shell::OpenAddress("https://example.com/a", note);
+  frame::shell::OpenAddress("javascript:alert(1)", note, frame::shell::Way::ShellThenBrowser);
   frame::shell::OpenAddress("mailto:someone@example.com", note);
   frame::shell::OpenAddress("", note);
-  EXPECT_EQ(platform.opened, (std::vector<std::string>{"http://mibbet.example.com", "https://example.com/a",
-                                                       "mailto:someone@example.com"}));
-  EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, false}));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform.opened, (std::vector<std::string>{"http://mibbet.example.com", "mailto:someone@example.com"}));
+  EXPECT_EQ(platform.browsed, std::vector<std::string>{});
+  EXPECT_EQ(outcomes, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(said, "dorvessa: not opening \"javascript:alert(1)\": only http, https and mailto addresses are opened\n");
 }
 
 // Each row: the way, whether the shell and the registered browser succeed,
@@ -211,26 +256,28 @@ frame::ControlDef Link(const std::string& address) {
 TEST(LinkState, ColourFollowsPointerAndOutcomeAndAnEmptyCaptionShowsTheAddress) {
   testutil::FakePlatform platform;
   const frame::ControlDef def = Link("blog.example.com/FeedBack/");
-  frame::LinkState link(def);
+  int redrawn = 0;
+  frame::LinkState link(def, [&] { ++redrawn; });
   const frame::Rgb blue{0, 0, 255}, over{49, 106, 197}, opened{128, 0, 0};
   EXPECT_EQ(link.Colour(), blue);
   EXPECT_TRUE(link.SetHovered(true));
   EXPECT_FALSE(link.SetHovered(true)) << "no change";
   EXPECT_EQ(link.Colour(), over);
-  int changes = 0;
-  link.Press([&] { ++changes; });
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(redrawn, 1);
+  link.Press();
+  EXPECT_EQ(redrawn, 2) << "redrawn for the outcome";
   EXPECT_TRUE(link.Opened());
   EXPECT_EQ(link.Colour(), over) << "the pointer is still over it";
   EXPECT_TRUE(link.SetHovered(false));
   EXPECT_EQ(link.Colour(), opened);
+  EXPECT_EQ(redrawn, 3);
   EXPECT_EQ(platform.opened, std::vector<std::string>{"http://blog.example.com/FeedBack/"});
   EXPECT_EQ(platform.browsed, std::vector<std::string>{});
 
   // Both ways refuse: blue again.
   platform.shellOpens = platform.browserOpens = false;
-  link.Press([&] { ++changes; });
-  EXPECT_EQ(changes, 2);
+  link.Press();
+  EXPECT_EQ(redrawn, 4);
   EXPECT_FALSE(link.Opened());
   EXPECT_EQ(link.Colour(), blue);
 
@@ -247,16 +294,16 @@ TEST(LinkState, OnlyTheLatestPressDecidesAndAGoneLinkHearsNothing) {
   const frame::ControlDef def = Link("blog.example.com");
   int changes = 0;
   {
-    frame::LinkState link(def);
-    link.Press([&] { ++changes; });
-    link.Press([&] { ++changes; });
+    frame::LinkState link(def, [&] { ++changes; });
+    link.Press();
+    link.Press();
     ASSERT_EQ(pending.size(), 2u);
     pending[1](true);
     EXPECT_TRUE(link.Opened());
     pending[0](false);  // an earlier press: too late to decide
     EXPECT_TRUE(link.Opened());
     EXPECT_EQ(changes, 1);
-    link.Press([&] { ++changes; });
+    link.Press();
   }
   pending[2](true);  // the link has gone
   EXPECT_EQ(changes, 1);
@@ -265,9 +312,9 @@ TEST(LinkState, OnlyTheLatestPressDecidesAndAGoneLinkHearsNothing) {
 TEST(LinkState, WithoutAnAddressAPressDoesNothing) {
   testutil::FakePlatform platform;
   const frame::ControlDef def = Link("");
-  frame::LinkState link(def);
   bool changed = false;
-  link.Press([&] { changed = true; });
+  frame::LinkState link(def, [&] { changed = true; });
+  link.Press();
   EXPECT_FALSE(changed);
   EXPECT_TRUE(platform.opened.empty());
 }

@@ -210,7 +210,7 @@ TEST_F(FrameContract, WindowsThatGoBeforeTheMainLoopRunsBringNoQuit) {
 TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
   using frame::KeyStroke;
   const auto esc = [](bool down, int keys = 0) { return KeyStroke{.escape = true, .down = down, .keys = keys}; };
-  const auto key = [](char c, bool down = true) { return KeyStroke{.character = c, .down = down}; };
+  const auto key = [](char c, bool down = true) { return KeyStroke{.layoutCharacter = c, .down = down}; };
   struct Case {
     const char* what;
     KeyStroke stroke;
@@ -227,11 +227,11 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
       {"Esc where the window says no", esc(true), false, false, {}},
       {"a bound key down", key('1'), true, true, {"press Keyed 0,0 0"}},
       {"a bound key up", key('1', false), true, true, {"release Keyed"}},
-      {"a bound key's repeat", KeyStroke{.character = '1', .repeat = true}, true, true, {}},
-      {"a bound key with Ctrl", KeyStroke{.character = '1', .keys = frame::kCtrl}, true, false, {}},
-      {"a bound key with Alt", KeyStroke{.character = '1', .keys = frame::kAlt}, true, false, {}},
+      {"a bound key's repeat", KeyStroke{.layoutCharacter = '1', .repeat = true}, true, true, {}},
+      {"a bound key with Ctrl", KeyStroke{.layoutCharacter = '1', .keys = frame::kCtrl}, true, false, {}},
+      {"a bound key with Alt", KeyStroke{.layoutCharacter = '1', .keys = frame::kAlt}, true, false, {}},
       {"a bound key while an edit box has the focus",
-       KeyStroke{.character = '1', .editBoxFocused = true},
+       KeyStroke{.layoutCharacter = '1', .editBoxFocused = true},
        true,
        false,
        {}},
@@ -256,12 +256,44 @@ TEST_F(FrameContract, KeysEscAndBindingsAreDecidedInOrder) {
   }
 }
 
+// The character a key stands for: the digit row and the keypad's digit keys
+// by their place, whatever the layout gives them; letters and Space by the
+// layout; a key the platform did not place by its layout's character.
+TEST(BindingCharacter, DigitsByPlaceLettersByLayout) {
+  using frame::KeyPlace;
+  struct Case {
+    const char* what;
+    KeyPlace place;
+    int digit;
+    char layout;
+    char stands;
+  };
+  const Case cases[] = {
+      {"a US keyboard's 1", KeyPlace::DigitRow, 1, '1', '1'},
+      {"a French keyboard's & key", KeyPlace::DigitRow, 1, '&', '1'},
+      {"a French keyboard's 0 key (à)", KeyPlace::DigitRow, 0, 0, '0'},
+      {"the keypad's 9 with Num Lock", KeyPlace::Keypad, 9, '9', '9'},
+      {"the keypad's 1 without Num Lock (End)", KeyPlace::Keypad, 1, 0, '1'},
+      {"a letter", KeyPlace::Other, 0, 'Q', 'Q'},
+      {"Space", KeyPlace::Other, 0, ' ', ' '},
+      {"a digit away from the digit row and the keypad", KeyPlace::Other, 0, '1', 0},
+      {"another character", KeyPlace::Other, 0, '&', 0},
+      {"a key giving no character", KeyPlace::Other, 0, 0, 0},
+      {"an unplaced digit", KeyPlace::Unknown, 0, '7', '7'},
+      {"an unplaced letter", KeyPlace::Unknown, 0, 'H', 'H'},
+      {"an unplaced other character", KeyPlace::Unknown, 0, '&', 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frame::BindingCharacter({.place = c.place, .digit = c.digit, .layoutCharacter = c.layout}), c.stands)
+        << c.what;
+}
+
 // A bound key is the frame's even while it raises nothing.
 TEST_F(FrameContract, ABoundKeyPressesOnlyAShownControlOfAWindowThatTakesInput) {
   const WindowDef def = Board("Keyed", [](WindowDef& d) { d.keys = {{'1', "A"}}; });
   Loaded(def);
   frame::LoadedWindow& w = Live(def);
-  const frame::KeyStroke one{.character = '1'};
+  const frame::KeyStroke one{.layoutCharacter = '1'};
   w["A"].SetVisible(false);
   EXPECT_TRUE(frame::KeyInput(w, one));
   w["A"].SetVisible(true);

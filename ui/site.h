@@ -1,7 +1,7 @@
 // The author's addresses and names: the link labels and the feedback link
 // open these addresses and the About box is built from them. The texts of
 // the information windows are the stored files resources/texts/*.txt, which
-// hold the same values written out (tests/info_windows_test.cpp checks that
+// hold the same values written out (tests/qt/info_windows_test.cpp checks that
 // they agree).
 #pragma once
 

@@ -1,8 +1,9 @@
 // What the frame's windows show to assistive technology (a screen reader,
 // through the platform's accessibility bridge): the windows as frames, each
-// control's role, name and state as its definition says, the client area's
-// children without the controls kept from it, and the events that announce
-// a changed caption.
+// control's role, name and state as the frame says, the client area's
+// children in the frame's reading order without the controls kept from it,
+// a pressable control's activation, and the events that announce a changed
+// caption.
 #include "app/qt/accessible.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "app/accessibility.h"
+#include "app/input.h"
 #include "app/loaded_window.h"
 #include "app/qt/controls.h"
 #include "app/qt/painting.h"
@@ -28,9 +30,23 @@ QString NameOf(const QtControl& control) {
 
 // A label, a picture box or a hyperlink box. Everything is read from the
 // control when asked, so the interface may be made before the control is.
+// A control that takes presses can be activated (its press action).
 class ControlAccessible : public QAccessibleWidget {
  public:
   explicit ControlAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+  QStringList actionNames() const override {
+    const QtControl* c = ControlOf(widget());
+    const LoadedWindow* w = c != nullptr ? LoadedOf(c->Widget()) : nullptr;
+    if (w == nullptr || !Pressable(w->Definition(), c->Definition())) return {};
+    return {pressAction()};
+  }
+  void doAction(const QString& name) override {
+    QtControl* c = ControlOf(widget());
+    LoadedWindow* w = c != nullptr ? LoadedOf(c->Widget()) : nullptr;
+    if (w != nullptr && name == pressAction()) Activate(*w, c->Definition().name);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   QAccessible::Role role() const override {
     const QtControl* c = ControlOf(widget());
@@ -65,6 +81,7 @@ class ControlAccessible : public QAccessibleWidget {
       s.checkable = true;
       s.checked = CheckedWith(c->Definition(), c->Text());
     }
+    if (c != nullptr) s.traversed = Visited(*c);
     return s;
   }
 
@@ -81,8 +98,8 @@ class ControlAccessible : public QAccessibleWidget {
   }
 };
 
-// The client area: its controls, less those whose definition keeps them
-// from assistive technology.
+// The client area: its controls in the frame's reading order, less those it
+// keeps from assistive technology.
 class ClientAccessible : public QAccessibleWidget {
  public:
   explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
@@ -102,12 +119,11 @@ class ClientAccessible : public QAccessibleWidget {
  private:
   QList<QWidget*> Shown() const {
     QList<QWidget*> shown;
-    for (QObject* o : widget()->children()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (w == nullptr || w->isWindow()) continue;
-      const QtControl* c = ControlOf(w);
-      if (c != nullptr && RoleOf(c->Definition()) == AccessibleRole::None) continue;
-      shown.append(w);
+    const LoadedWindow* w = LoadedOf(widget());
+    if (w == nullptr) return shown;
+    for (const std::size_t i : ReadingOrder(w->Definition())) {
+      const auto& c = static_cast<const QtControl&>(*w->Controls()[i]);
+      if (RoleOf(c.Definition()) != AccessibleRole::None && c.Widget() != nullptr) shown.append(c.Widget());
     }
     return shown;
   }

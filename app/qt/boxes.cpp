@@ -47,10 +47,10 @@ int QtPlatform::ShowMessageBox(const GbText& text, int style, const GbText& titl
 
 void QtPlatform::BringBackBox() { RaiseModalBox(); }
 
-void QtPlatform::ShowFatalReport(const GbText& text) {
+void QtPlatform::ShowFatalReport(const GbText& text, const GbText& title) {
   if (qApp == nullptr) return;
   // Not task-modal: the windows stay on screen, but no handler runs any more.
-  QMessageBox box(QMessageBox::Critical, ToQString(Gb("错误")), DisplayText(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, ToQString(title), DisplayText(text), QMessageBox::Ok);
   RunBox(box, false);
 }
 

@@ -67,6 +67,7 @@ class HyperlinkControl final : public QtControl {
     ShowNow(link_->geometry());
     CaptionChanged(*this, before);
   }
+  LinkState* Link() const override { return link_ ? link_->State() : nullptr; }
 
  private:
   QPointer<HyperlinkWidget> link_;

@@ -79,6 +79,7 @@ class EditWidget : public QPlainTextEdit {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   void Fill(const GbText& content);

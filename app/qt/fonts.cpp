@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/qt/fontconfig_ahead.h"
+#include "app/qt/platform.h"
 
 namespace frame {
 namespace {
@@ -66,6 +68,14 @@ void InstallFonts() {
     std::fprintf(stderr, "dorvessa: the font for texts beyond the game's own is missing; install the package %s\n",
                  kFallbackPackage);
   told = true;
+}
+
+int QtPlatform::GuiFontHeight() const {
+  // A font's size is its em, the character height without internal
+  // leading: negative, as stored fonts give it.
+  const QFont gui = QGuiApplication::font();
+  if (gui.pixelSize() > 0) return -gui.pixelSize();
+  return -static_cast<int>(std::lround(gui.pointSizeF() * 96 / 72));
 }
 
 QFont ToQFont(const std::optional<Font>& font) {

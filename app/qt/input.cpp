@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "app/input.h"
 #include "app/loaded_window.h"
@@ -39,9 +40,38 @@ QWidget* ControlAt(TopLevel* top, QPoint pos) {
   return w;
 }
 
-// The character on a key the bindings name: Qt's codes of Space, the digits
-// and the letters are their characters (capital letters); 0 for others.
-char CharacterOf(int key) { return key >= 0x20 && key < 0x7F ? static_cast<char>(key) : 0; }
+// The character the layout gives a key, as Qt's key code tells it: the
+// codes of the printable characters are the characters (capital letters
+// for the letters); 0 for others.
+char LayoutCharacterOf(int key) { return key >= 0x20 && key < 0x7F ? static_cast<char>(key) : 0; }
+
+// Where a key lies, from its X key code (Qt's native scan code, on X11 and
+// on Wayland alike: the kernel's key code plus 8), and its digit there: the
+// digit row's keys 1 to 9 and 0 are the codes 10 to 19; the keypad's digit
+// keys 79 to 81 (7, 8, 9), 83 to 85 (4, 5, 6), 87 to 89 (1, 2, 3) and 90
+// (0). Code 0: a key the platform did not place (a synthetic one).
+std::pair<KeyPlace, int> PlaceOf(quint32 code) {
+  if (code == 0) return {KeyPlace::Unknown, 0};
+  if (code >= 10 && code <= 19) return {KeyPlace::DigitRow, static_cast<int>(code - 9) % 10};
+  switch (code) {
+    case 79:
+    case 80:
+    case 81:
+      return {KeyPlace::Keypad, static_cast<int>(code) - 72};
+    case 83:
+    case 84:
+    case 85:
+      return {KeyPlace::Keypad, static_cast<int>(code) - 79};
+    case 87:
+    case 88:
+    case 89:
+      return {KeyPlace::Keypad, static_cast<int>(code) - 86};
+    case 90:
+      return {KeyPlace::Keypad, 0};
+    default:
+      return {KeyPlace::Other, 0};
+  }
+}
 
 // Tells a held key's repeats from the key going down and up. It watches the
 // key events of every window of the program (a key may go down in one and
@@ -142,8 +172,11 @@ class Examiner : public QObject {
 
   // Esc and the bound keys; true when the frame consumes the key.
   bool Key(TopLevel* top, const QKeyEvent& ke) {
+    const auto [place, digit] = PlaceOf(ke.nativeScanCode());
     const KeyStroke key{.escape = ke.key() == Qt::Key_Escape,
-                        .character = CharacterOf(ke.key()),
+                        .place = place,
+                        .digit = digit,
+                        .layoutCharacter = LayoutCharacterOf(ke.key()),
                         .down = ke.type() == QEvent::KeyPress,
                         .repeat = repeats_.Repeating(ke),
                         .keys = KeysOf(ke.modifiers()),
@@ -165,6 +198,19 @@ void PressableWidget::mousePressEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   if (LoadedWindow* w = LoadedOf(this))
     MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
+}
+
+// ---- EditWidget ----
+
+void EditWidget::mousePressEvent(QMouseEvent* e) {
+  // A press on the box is a press on the control as on any other; the box
+  // then takes it as its own (the caret, the focus, a selection).
+  if (e->button() == Qt::LeftButton)
+    if (LoadedWindow* w = LoadedOf(this)) {
+      const QPoint at = viewport()->mapTo(this, e->position().toPoint());
+      MouseButton(*w, objectName().toStdString(), true, at.x(), at.y(), KeysOf(e->modifiers()));
+    }
+  QPlainTextEdit::mousePressEvent(e);
 }
 
 // ---- TopLevel ----

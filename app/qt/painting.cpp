@@ -23,11 +23,26 @@ QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 namespace {
 
-int Flags(HAlign h, VAlign v) {
-  int flags = Qt::TextSingleLine;
+// The text flags of a caption laid out so.
+int Flags(const CaptionLayout& layout) {
+  int flags = Qt::TextSingleLine | (layout.mnemonics ? Qt::TextShowMnemonic : 0);
+  const HAlign h = layout.h;
+  const VAlign v = layout.v;
   flags |= h == HAlign::Left ? Qt::AlignLeft : h == HAlign::Centre ? Qt::AlignHCenter : Qt::AlignRight;
   flags |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Centre ? Qt::AlignVCenter : Qt::AlignBottom;
   return flags;
+}
+
+Qt::CursorShape CursorOver(const ControlDef& def) {
+  switch (PointerOver(def)) {
+    case PointerShape::PointingHand:
+      return Qt::PointingHandCursor;
+    case PointerShape::Text:
+      return Qt::IBeamCursor;
+    case PointerShape::Arrow:
+      break;
+  }
+  return Qt::ArrowCursor;
 }
 
 }  // namespace
@@ -36,8 +51,8 @@ int Flags(HAlign h, VAlign v) {
 
 LabelWidget::LabelWidget(QWidget* parent, const ControlDef& def)
     : PressableWidget(parent), def_(def), font_(ToQFont(def.font)) {
-  points_ = def.font ? PointsOfHeight(def.font->height) : font_.pointSize();
-  if (def.cursor == Cursor::PointingHand) setCursor(Qt::PointingHandCursor);
+  points_ = InitialFontSize(def);
+  setCursor(CursorOver(def));
   SetCaption(def.text);
 }
 
@@ -75,7 +90,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   const QFont font = DeviceFont();
   p.scale(1 / ratio, 1 / ratio);
   p.setFont(font);
-  const int flags = Flags(def_.hAlign, def_.vAlign) | Qt::TextShowMnemonic;
+  const int flags = Flags(LabelLayout(def_));
   const QRect r(QPoint(0, 0),
                 QSize(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio))));
   const LaidOutCaption* laid = LaidOutCaption::Plain(text_, p.layoutDirection()) ? &LaidOut(font) : nullptr;
@@ -91,6 +106,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
 // ---- PictureWidget ----
 
 PictureWidget::PictureWidget(QWidget* parent, const ControlDef& def) : PressableWidget(parent), picture_(def.picture) {
+  setCursor(CursorOver(def));
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -104,8 +120,8 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 // ---- HyperlinkWidget ----
 
 HyperlinkWidget::HyperlinkWidget(QWidget* parent, const ControlDef& def)
-    : QWidget(parent), state_(def), caption_(def.text) {
-  setCursor(Qt::PointingHandCursor);
+    : PressableWidget(parent), state_(def, [this] { repaint(); }), caption_(def.text) {
+  setCursor(CursorOver(def));
   setFont(ToQFont(def.font));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_Hover);
@@ -115,23 +131,15 @@ QColor HyperlinkWidget::CurrentColour() const { return ToQColor(state_.Colour())
 
 void HyperlinkWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Button));
+  const CaptionLayout layout = LinkLayout();
+  if (layout.overFaceColour) p.fillRect(rect(), palette().color(QPalette::Button));
   p.setPen(CurrentColour());
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, ToQString(state_.Shown(caption_)));
+  p.drawText(rect(), Flags(layout), ToQString(state_.Shown(caption_)));
 }
 
-void HyperlinkWidget::enterEvent(QEnterEvent*) {
-  if (state_.SetHovered(true)) update();
-}
+void HyperlinkWidget::enterEvent(QEnterEvent*) { state_.SetHovered(true); }
 
-void HyperlinkWidget::leaveEvent(QEvent*) {
-  if (state_.SetHovered(false)) update();
-}
-
-void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  state_.Press([this] { repaint(); });
-}
+void HyperlinkWidget::leaveEvent(QEvent*) { state_.SetHovered(false); }
 
 // ---- ClientArea ----
 

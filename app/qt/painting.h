@@ -80,13 +80,14 @@ class PictureWidget : public PressableWidget {
   StretchedPicture scaled_;
 };
 
-// A link that opens its address on a press and shows its state in colour.
-// The press does not wait for the browser: the colour follows the outcome
-// of the latest press once it is known.
-class HyperlinkWidget : public QWidget {
+// A link that shows its state in colour; a press opens its address
+// (MouseButton decides). The press does not wait for the browser: the
+// colour follows the outcome of the latest press once it is known.
+class HyperlinkWidget : public PressableWidget {
  public:
   HyperlinkWidget(QWidget* parent, const ControlDef& def);
   void SetCaption(const GbText& caption) { caption_ = caption; }
+  LinkState* State() { return &state_; }
   bool Opened() const { return state_.Opened(); }
   bool Hovered() const { return state_.Hovered(); }
   QColor CurrentColour() const;
@@ -95,8 +96,6 @@ class HyperlinkWidget : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent*) override {}
 
  private:
   LinkState state_;  // gone with the widget: the outcome of a press then goes nowhere

@@ -1,8 +1,8 @@
 // The Qt platform: the one QtPlatform (platform.cpp). Each of its methods
 // lies in its concept's file: MakeWindow and HiddenOwner in window.cpp, the
 // loops, the posted calls, the quit request and WakeWaits in loop.cpp, the
-// boxes in boxes.cpp, ReadResource in resources.cpp, the two ways of opening
-// in shell.cpp.
+// boxes in boxes.cpp, GuiFontHeight in fonts.cpp, ReadResource in
+// resources.cpp, the two ways of opening in shell.cpp.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -36,7 +36,8 @@ class QtPlatform final : public Platform {
   void Quit(int status) override;
   int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
   void BringBackBox() override;
-  void ShowFatalReport(const GbText& text) override;
+  void ShowFatalReport(const GbText& text, const GbText& title) override;
+  int GuiFontHeight() const override;
   std::optional<std::string> ReadResource(std::string_view path) override;
   void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
   void OpenWithBrowser(const std::string& address, shell::Done done) override;

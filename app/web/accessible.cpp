@@ -2,9 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "app/accessibility.h"
 #include "app/web/controls.h"
@@ -65,35 +63,10 @@ void CaptionChanged(const LoadedWindow& window, const ControlBase& control, cons
 }
 
 void PlaceInReadingOrder(int id, const WindowDef& def) {
-  struct Place {
-    int index;
-    int centre;
-    int left;
-  };
-  std::vector<Place> places;
-  for (std::size_t i = 0; i < def.controls.size(); ++i) {
-    const ControlDef& c = def.controls[i];
-    places.push_back({static_cast<int>(i), c.top + c.height / 2, c.left});
-  }
-  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.centre < b.centre; });
-  // A line holds the controls whose middles lie within a line's height of
-  // its first one's.
-  constexpr int kLine = 12;
-  std::vector<int> line(places.size());
-  for (std::size_t i = 0, start = 0; i < places.size(); ++i) {
-    if (places[i].centre - places[start].centre > kLine) start = i;
-    line[i] = static_cast<int>(start);
-  }
-  std::vector<std::size_t> order(places.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (line[a] != line[b]) return line[a] < line[b];
-    return places[a].left < places[b].left;
-  });
   std::string json = "[";
-  for (const std::size_t i : order) {
+  for (const std::size_t i : ReadingOrder(def)) {
     if (json.size() > 1) json += ',';
-    json += std::to_string(places[i].index);
+    json += std::to_string(i);
   }
   page_reading_order(id, (json + "]").c_str());
 }

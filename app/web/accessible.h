@@ -15,9 +15,9 @@ void DescribeControls(const LoadedWindow& window, int id);
 // A caption of `control` changed from `before` to `after`.
 void CaptionChanged(const LoadedWindow& window, const ControlBase& control, const GbText& before, const GbText& after);
 
-// Orders the elements of the page's window `id` as a reader reads them: in
-// lines from the top, each from the left (the stacking order, which the
-// definition's order is, stays with the elements' depth).
+// Orders the elements of the page's window `id` as a reader reads them (the
+// frame's ReadingOrder; the stacking order, which the definition's order
+// is, stays with the elements' depth).
 void PlaceInReadingOrder(int id, const WindowDef& def);
 
 }  // namespace frame::web

@@ -51,6 +51,6 @@ int WebPlatform::ShowMessageBox(const GbText& text, int style, const GbText& tit
 
 void WebPlatform::BringBackBox() { page_bring_back_box(); }
 
-void WebPlatform::ShowFatalReport(const GbText& text) { RunBox("fatal", Gb("错误"), text, true); }
+void WebPlatform::ShowFatalReport(const GbText& text, const GbText& title) { RunBox("fatal", title, text, true); }
 
 }  // namespace frame::web

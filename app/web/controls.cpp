@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/geometry.h"
+#include "app/input.h"
 #include "app/web/accessible.h"
 #include "app/web/fonts.h"
 #include "app/web/painting.h"
@@ -37,6 +38,8 @@ EM_JS(void, page_set_size, (int window, int index, int width, int height),
       { Page.setSize(window, index, width, height); });
 EM_JS(void, page_set_text, (int window, int index, const char* text),
       { Page.setText(window, index, UTF8ToString(text)); });
+// A text box's caret before its first character, its view at its first line.
+EM_JS(void, page_caret_to_start, (int window, int index), { Page.caretToStart(window, index); });
 EM_JS(char*, page_edit_text, (int window, int index), {
   const text = Page.editText(window, index);
   const size = lengthBytesUTF8(text) + 1;
@@ -57,16 +60,6 @@ const char* KindName(ControlKind kind) {
       return "link";
   }
   return "";
-}
-
-// Whether a press on the control can do anything: a handler of its window
-// is bound to its left button or a key stands for it, or it is a link.
-bool TakesPresses(const WindowDef& window, const ControlDef& def) {
-  if (def.kind == ControlKind::HyperlinkBox) return !def.address.empty();
-  for (const HandlerEntry& h : window.handlers)
-    if (h.source == def.name && (h.event == Event::LeftPressed || h.event == Event::LeftReleased)) return true;
-  return std::any_of(window.keys.begin(), window.keys.end(),
-                     [&def](const KeyBinding& k) { return k.control == def.name; });
 }
 
 // Where a control's tap target may grow, along the row and the column
@@ -117,7 +110,7 @@ class LabelControl final : public WebControl {
   LabelControl(const LoadedWindow& window, const ControlDef& def, int id, int index)
       : WebControl(window, def, id, index),
         caption_(def.text),
-        points_(PointsOfHeight(def.font ? def.font->height : 0)),
+        points_(InitialFontSize(def)),
         pixels_(def.font ? std::abs(def.font->height) : 0) {
     MakeElement();
   }
@@ -169,22 +162,30 @@ class EditControl final : public WebControl {
   }
   void SetText(const GbText& text) override {
     content_ = text;
-    if (Made()) page_set_text(WindowId(), Index(), PageText(text).c_str());
+    if (!Made()) return;
+    page_set_text(WindowId(), Index(), PageText(text).c_str());
+    page_caret_to_start(WindowId(), Index());
+    // A hidden text box keeps the view it had: it goes to the start once shown.
+    toStart_ = !Visible();
   }
   void SetVisible(bool visible) override {
     if (visible) MakeElement();
     WebControl::SetVisible(visible);
+    if (visible && toStart_) page_caret_to_start(WindowId(), Index());
+    toStart_ = toStart_ && !visible;
   }
 
  protected:
   void Fill() override {
     PaintEditBox(WindowId(), Index(), Definition());
     page_set_text(WindowId(), Index(), PageText(content_).c_str());
+    page_caret_to_start(WindowId(), Index());
     content_.clear();
   }
 
  private:
   GbText content_;  // until its element is made
+  bool toStart_ = false;
 };
 
 // A picture box: its picture, stretched to the box.
@@ -203,7 +204,9 @@ class PictureControl final : public WebControl {
 class HyperlinkControl final : public WebControl {
  public:
   HyperlinkControl(const LoadedWindow& window, const ControlDef& def, int id, int index)
-      : WebControl(window, def, id, index), state_(def), caption_(def.text) {
+      : WebControl(window, def, id, index),
+        state_(def, [this] { PaintLink(WindowId(), Index(), Definition(), state_); }),
+        caption_(def.text) {
     MakeElement();
   }
 
@@ -214,7 +217,7 @@ class HyperlinkControl final : public WebControl {
     page_set_text(WindowId(), Index(), PageText(state_.Shown(caption_)).c_str());
     CaptionChanged(Loaded(), *this, before, caption_);
   }
-  LinkState* Link() override { return &state_; }
+  LinkState* Link() const override { return &state_; }
 
  protected:
   void Fill() override {
@@ -223,7 +226,7 @@ class HyperlinkControl final : public WebControl {
   }
 
  private:
-  LinkState state_;
+  mutable LinkState state_;  // the frame presses it, hovering changes it
   GbText caption_;
 };
 
@@ -236,7 +239,7 @@ void WebControl::MakeElement() {
   // Whether a press on it can do anything: the page gives it a tap target
   // of the least size then, where the window has room.
   const WindowDef& window = loaded_.Definition();
-  const bool pressable = TakesPresses(window, def);
+  const bool pressable = Pressable(window, def);
   const std::array<int, 6> room = pressable ? TapRoom(window, static_cast<std::size_t>(index_)) : std::array<int, 6>{};
   page_make_control(window_, index_, def.name.c_str(), KindName(def.kind), def.left, def.top, std::max(0, width_),
                     std::max(0, height_), visible_, pressable ? room.data() : nullptr);

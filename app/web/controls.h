@@ -29,8 +29,6 @@ class WebControl : public ControlBase {
   void SetWidth(int width) override;
   int Height() const override { return height_; }
   void SetHeight(int height) override;
-  // The hyperlink box's state; null for the other kinds.
-  virtual LinkState* Link() { return nullptr; }
 
  protected:
   // Makes its element in the page, if it is not there yet.

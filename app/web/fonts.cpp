@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/web/platform.h"
+
 namespace frame::web {
 namespace {
 
@@ -30,6 +32,10 @@ std::string CssFont(const std::optional<Font>& font, int pixels) {
   const char* family = DrawnInSong(font) ? kSongFamily : kSansFamily;
   return std::string(font->weight >= 700 ? "bold " : "") + std::to_string(size) + "px " + family + ", serif";
 }
+
+// A CSS font's size is its em, the character height without internal
+// leading: negative, as stored fonts give it.
+int WebPlatform::GuiFontHeight() const { return -kGuiPixels; }
 
 void SetUpFonts() { page_set_gui_font(CssFont(std::nullopt).c_str()); }
 

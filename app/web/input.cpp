@@ -65,32 +65,37 @@ void Pointer(LoadedWindow& w, const PageEvent& e) {
   // counts as at the control's nearest edge.
   const int x = std::clamp(e.c - def.left, 0, std::max(0, control->Width() - 1));
   const int y = std::clamp(e.d - def.top, 0, std::max(0, control->Height() - 1));
-  if (LinkState* link = control->Link()) {
-    if (!down || !TakesInput(w)) return;
-    // Told only while the state, and so its control, lives.
-    link->Press([control] {
-      PaintLink(control->WindowId(), control->Index(), control->Definition(), *control->Link());
-    });
-    return;
-  }
-  if (def.kind == ControlKind::EditBox) return;  // the text box's own
   MouseButton(w, def.name, down, x, y, e.e);
 }
 
 void Hover(LoadedWindow& w, const PageEvent& e) {
   if (e.a < 0 || e.a >= static_cast<int>(w.Controls().size())) return;
-  auto& control = static_cast<WebControl&>(*w.Controls()[static_cast<std::size_t>(e.a)]);
-  if (LinkState* link = control.Link(); link != nullptr && link->SetHovered(e.b != 0))
-    PaintLink(control.WindowId(), control.Index(), control.Definition(), *link);
+  if (LinkState* link = w.Controls()[static_cast<std::size_t>(e.a)]->Link()) link->SetHovered(e.b != 0);
+}
+
+// The key's place as the page tells it (KeyboardEvent.code).
+KeyPlace PlaceOf(int place) {
+  switch (place) {
+    case 1:
+      return KeyPlace::DigitRow;
+    case 2:
+      return KeyPlace::Keypad;
+    case 3:
+      return KeyPlace::Other;
+    default:
+      return KeyPlace::Unknown;
+  }
 }
 
 KeyStroke StrokeOf(const PageEvent& e) {
   return KeyStroke{.escape = e.a != 0,
-                   .character = static_cast<char>(e.b),
-                   .down = e.c != 0,
-                   .repeat = e.d != 0,
-                   .keys = e.e,
-                   .editBoxFocused = e.f != 0};
+                   .place = PlaceOf(e.b),
+                   .digit = e.c,
+                   .layoutCharacter = static_cast<char>(e.d),
+                   .down = e.e != 0,
+                   .repeat = e.f != 0,
+                   .keys = e.g,
+                   .editBoxFocused = e.h != 0};
 }
 
 }  // namespace
@@ -117,6 +122,10 @@ void HandleInput(const PageEvent& e) {
     case PageEvent::kBlocked:
       BringBackModal(*w);
       return;
+    case PageEvent::kActivate:
+      if (e.a >= 0 && e.a < static_cast<int>(w->Controls().size()))
+        Activate(*w, w->Controls()[static_cast<std::size_t>(e.a)]->Definition().name);
+      return;
     default:
       return;
   }
@@ -126,12 +135,14 @@ void HandleInput(const PageEvent& e) {
 
 // Whether the page is to keep a key from its default action and queue it for
 // the frame: a pure query, which the page may call at any time.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_key_claimed(int window, int escape, int character, int down, int keys,
-                                                    int editBoxFocused) {
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key_claimed(int window, int escape, int place, int digit, int character,
+                                                    int down, int keys, int editBoxFocused) {
   const frame::LoadedWindow* w = frame::web::WindowOfId(window);
   if (w == nullptr) return 0;
   return frame::KeyClaimed(*w, frame::KeyStroke{.escape = escape != 0,
-                                                .character = static_cast<char>(character),
+                                                .place = frame::web::PlaceOf(place),
+                                                .digit = digit,
+                                                .layoutCharacter = static_cast<char>(character),
                                                 .down = down != 0,
                                                 .keys = keys,
                                                 .editBoxFocused = editBoxFocused != 0});

@@ -13,15 +13,17 @@ namespace frame::web {
 // An entry of the page's queue, as page.js writes it (Page.Kind).
 struct PageEvent {
   enum Kind : std::int32_t {
-    kPointer = 1,  // window, control, down, x, y, keys, clicks, touch, time
-    kHover = 2,    // window, control, over
-    kMenu = 3,     // window, item
-    kKey = 4,      // window, escape, character, down, repeat, keys, edit box focused
-    kClose = 5,    // window
-    kBlocked = 6,  // window: a press on it, or its activation, while it is blocked
-    kBox = 7,      // box, answered with OK
-    kPosted = 8,   // the turn of the oldest posted call
-    kOpened = 9,   // request, succeeded
+    kPointer = 1,    // window, control, down, x, y, keys, clicks, touch, time
+    kHover = 2,      // window, control, over
+    kMenu = 3,       // window, item
+    kKey = 4,        // window, escape, place (0 unknown, 1 digit row, 2 keypad, 3 other), digit, layout's
+                     // character, down, repeat, keys, edit box focused
+    kClose = 5,      // window
+    kBlocked = 6,    // window: a press on it, or its activation, while it is blocked
+    kBox = 7,        // box, answered with OK
+    kPosted = 8,     // the turn of the oldest posted call
+    kOpened = 9,     // request, succeeded
+    kActivate = 10,  // window, control: a screen reader's activation
   };
   std::int32_t kind = 0;
   std::int32_t window = 0;

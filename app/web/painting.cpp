@@ -59,26 +59,43 @@ std::string PassesCss(const std::vector<TextPass>& passes) {
          "px;text-shadow:" + (shadows.empty() ? "none" : shadows) + ";";
 }
 
+// Where a caption lies in its box, as CSS (the page lays every caption out
+// on one line; a label's mnemonic marks are gone from its text).
+std::string LayoutCss(const CaptionLayout& layout) {
+  return std::string("justify-content:") + Justify(layout.h) + ";align-items:" + Align(layout.v) +
+         ";background-color:" + (layout.overFaceColour ? "var(--face)" : "transparent") + ";";
+}
+
+std::string CursorCss(const ControlDef& def) {
+  switch (PointerOver(def)) {
+    case PointerShape::PointingHand:
+      return "cursor:pointer;";
+    case PointerShape::Text:
+      return "cursor:text;";
+    case PointerShape::Arrow:
+      break;
+  }
+  return "cursor:default;";
+}
+
 }  // namespace
 
 void PaintLabel(int window, int index, const ControlDef& def, int pixels) {
-  const std::string css = "font:" + CssFont(def.font, pixels) + ";justify-content:" + Justify(def.hAlign) +
-                          ";align-items:" + Align(def.vAlign) + ";" + PassesCss(TextPasses(def.effect, def.colour)) +
-                          "cursor:" + (def.cursor == Cursor::PointingHand ? "pointer" : "default") + ";";
+  const std::string css = "font:" + CssFont(def.font, pixels) + ";" + LayoutCss(LabelLayout(def)) +
+                          PassesCss(TextPasses(def.effect, def.colour)) + CursorCss(def);
   page_style(window, index, css.c_str());
 }
 
 void PaintLink(int window, int index, const ControlDef& def, const LinkState& state) {
-  // Centred on one line, in the colour of its state, over the face colour.
-  const std::string css = "font:" + CssFont(def.font) +
-                          ";justify-content:center;align-items:center;color:" + CssColour(state.Colour()) +
-                          ";cursor:" + (def.cursor == Cursor::PointingHand ? "pointer" : "default") + ";";
+  const std::string css = "font:" + CssFont(def.font) + ";" + LayoutCss(LinkLayout()) +
+                          "color:" + CssColour(state.Colour()) + ";" + CursorCss(def);
   page_style(window, index, css.c_str());
 }
 
 void PaintEditBox(int window, int index, const ControlDef& def) {
   const std::string css = "font:" + CssFont(def.font) +
-                          ";overflow-y:" + (def.scrollBars == ScrollBars::Vertical ? "scroll" : "hidden") + ";";
+                          ";overflow-y:" + (def.scrollBars == ScrollBars::Vertical ? "scroll" : "hidden") + ";" +
+                          CursorCss(def);
   page_style(window, index, css.c_str());
 }
 

@@ -3,8 +3,8 @@
 // code asks for and queues the player's input; the code here decides
 // everything, through the frame's contract. Each method is defined in its
 // concept's file: MakeWindow in window.cpp, the loops in loop.cpp, the boxes
-// in boxes.cpp, ReadResource in resources.cpp, the two ways of opening in
-// shell.cpp.
+// in boxes.cpp, GuiFontHeight in fonts.cpp, ReadResource in resources.cpp,
+// the two ways of opening in shell.cpp.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,8 @@ class WebPlatform final : public Platform {
   void Quit(int status) override;
   int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
   void BringBackBox() override;
-  void ShowFatalReport(const GbText& text) override;
+  void ShowFatalReport(const GbText& text, const GbText& title) override;
+  int GuiFontHeight() const override;
   std::optional<std::string> ReadResource(std::string_view path) override;
   void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
   void OpenWithBrowser(const std::string& address, shell::Done done) override;

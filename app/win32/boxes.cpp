@@ -136,9 +136,9 @@ void Win32Platform::BringBackBox() {
   SetActiveWindow(box);
 }
 
-void Win32Platform::ShowFatalReport(const GbText& text) {
+void Win32Platform::ShowFatalReport(const GbText& text, const GbText& title) {
   // Not task-modal: the windows stay on screen, but no handler runs any more.
-  ShowBox(Wide(text), Wide(Gb("错误")), MB_OK | MB_ICONERROR);
+  ShowBox(Wide(text), Wide(title), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace frame::win32

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/look.h"
 #include "app/win32/accessible.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
@@ -33,6 +34,11 @@ RECT Union(const RECT& a, const RECT& b) {
   return u;
 }
 
+// The cursor over a control, as the frame says (an edit box's is its own).
+void SetCursorOver(const ControlDef& def) {
+  SetCursor(LoadCursorW(nullptr, PointerOver(def) == PointerShape::PointingHand ? IDC_HAND : IDC_ARROW));
+}
+
 // ---- Window procedures ----
 
 // A transparent label or a picture box: drawn from the window's scene.
@@ -49,7 +55,7 @@ LRESULT CALLBACK PartProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       break;
     case WM_SETCURSOR:
       if (part != nullptr && LOWORD(l) == HTCLIENT) {
-        SetCursor(LoadCursorW(nullptr, part->def.cursor == Cursor::PointingHand ? IDC_HAND : IDC_ARROW));
+        SetCursorOver(part->def);
         return TRUE;
       }
       break;
@@ -80,11 +86,11 @@ void PointerOverLink(HWND hwnd, Part& part) {
   if (part.link->Hovered()) return;
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
   TrackMouseEvent(&track);
-  if (part.link->SetHovered(true)) Redraw(hwnd);
+  part.link->SetHovered(true);
 }
 
-// The hyperlink box: a pointing hand, the over-colour while the pointer is
-// over it, and the shell's "open" on the press.
+// The hyperlink box: its cursor, and the over-colour while the pointer is
+// over it. (Its press reaches the frame before the box gets it: input.cpp.)
 LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   Part* part = PartOf(hwnd);
   if (part == nullptr) return DefWindowProcW(hwnd, message, w, l);
@@ -96,20 +102,16 @@ LRESULT CALLBACK LinkProc(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(l) != HTCLIENT) break;
-      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      SetCursorOver(part->def);
       return TRUE;
     case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
       PointerOverLink(hwnd, *part);
       return 0;
     case WM_MOUSELEAVE:
-      if (part->link->SetHovered(false)) Redraw(hwnd);
-      return 0;
-    case WM_LBUTTONDOWN:
-      PointerOverLink(hwnd, *part);
-      // On the press, not the release; a double click's second press opens nothing.
-      part->link->Press([hwnd] { Redraw(hwnd); });
+      part->link->SetHovered(false);
       return 0;
     case WM_GETOBJECT:
       if (const LRESULT r = AccessibleObject(*part, w, l); r != 0) return r;
@@ -209,8 +211,7 @@ class LabelControl final : public Win32Control {
   int FontSize() const override {
     const Part* p = Live();
     if (p == nullptr) return 0;
-    if (p->points) return *p->points;
-    return PointsOfHeight(p->def.font ? p->def.font->height : GuiLogFont(96).lfHeight);
+    return p->points ? *p->points : InitialFontSize(p->def);
   }
   void SetFontSize(int points) override {
     Part* p = Live();
@@ -268,6 +269,7 @@ class LinkControl final : public Win32Control {
 
   GbText Text() const override { return Live() != nullptr ? Live()->caption : GbText(); }
   void SetText(const GbText& text) override { SetCaption(Live(), text); }
+  LinkState* Link() const override { return Live() != nullptr ? Live()->link.get() : nullptr; }
 };
 
 }  // namespace
@@ -334,7 +336,7 @@ bool MakeChildWindow(Part& part, HWND parent, HWND above) {
       windowClass = kLinkClass;
       part.caption = c.text;
       part.text = Wide(c.text);
-      part.link = std::make_unique<LinkState>(c);
+      part.link = std::make_unique<LinkState>(c, [p = &part] { Redraw(p->hwnd); });
       break;
     case ControlKind::EditBox:
       // Multi-line, wrapping at the right edge (no horizontal scrolling),

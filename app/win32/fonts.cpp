@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/win32/platform.h"
 #include "app/win32/text.h"
 
 namespace frame::win32 {
@@ -108,6 +109,8 @@ LOGFONTW GuiLogFont(UINT dpi) {
   }
   return font;
 }
+
+int Win32Platform::GuiFontHeight() const { return GuiLogFont(96).lfHeight; }
 
 HFONT MakeGuiFont(UINT dpi) {
   const LOGFONTW font = GuiLogFont(dpi);

@@ -6,6 +6,8 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "app/input.h"
 #include "app/win32/controls.h"
 #include "app/win32/window.h"
@@ -18,11 +20,31 @@ bool IsEditBox(HWND hwnd) {
   return part != nullptr && part->def.kind == ControlKind::EditBox;
 }
 
-// The character on a key the bindings name: the virtual-key codes of the
-// digits, the letters and Space are their characters; 0 for the others.
-char CharacterOf(WPARAM key) {
+// The character the layout gives a key, as its virtual-key code tells it:
+// the codes of the letters, the digits and Space are their characters, the
+// keypad's digits with Num Lock on are digits; 0 for the others.
+char LayoutCharacterOf(WPARAM key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == VK_SPACE) return static_cast<char>(key);
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<char>('0' + (key - VK_NUMPAD0));
   return 0;
+}
+
+// Where a key lies, from its scan code (bits 16 to 23 of a key message's
+// lParam, bit 24 marking an extended key), the same on every layout: the
+// digit row's keys 1 to 9 and 0 are 0x02 to 0x0B; the keypad's digit keys,
+// not extended (the extended ones are the arrows and the block above
+// them), 0x47 to 0x49 (7, 8, 9), 0x4B to 0x4D (4, 5, 6), 0x4F to 0x51 (1,
+// 2, 3) and 0x52 (0). Scan code 0: a key the system did not place.
+std::pair<KeyPlace, int> PlaceOf(LPARAM l) {
+  const int scan = static_cast<int>((l >> 16) & 0xFF);
+  const bool extended = (l & (LPARAM{1} << 24)) != 0;
+  if (scan == 0) return {KeyPlace::Unknown, 0};
+  if (scan >= 0x02 && scan <= 0x0B) return {KeyPlace::DigitRow, (scan - 1) % 10};
+  if (!extended) {
+    static constexpr int kKeypad[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0};  // scan codes 0x47 to 0x52
+    if (scan >= 0x47 && scan <= 0x52 && kKeypad[scan - 0x47] >= 0) return {KeyPlace::Keypad, kKeypad[scan - 0x47]};
+  }
+  return {KeyPlace::Other, 0};
 }
 
 // A press or release of the left button on a control of the frame, for
@@ -42,8 +64,16 @@ void Mouse(const MSG& m) {
   };
   const int keys = ((m.wParam & MK_CONTROL) ? kCtrl : 0) | ((m.wParam & MK_SHIFT) ? kShift : 0) |
                    (GetKeyState(VK_MENU) < 0 ? kAlt : 0);
-  MouseButton(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN, logical(GET_X_LPARAM(m.lParam)),
-              logical(GET_Y_LPARAM(m.lParam)), keys);
+  // From the control's top-left corner, its edge included: the message
+  // gives the point in the client area, which lies inside an edit box's
+  // sunken edge.
+  POINT client{0, 0};
+  RECT outer{};
+  ClientToScreen(m.hwnd, &client);
+  GetWindowRect(m.hwnd, &outer);
+  const int x = GET_X_LPARAM(m.lParam) + client.x - outer.left;
+  const int y = GET_Y_LPARAM(m.lParam) + client.y - outer.top;
+  MouseButton(window.Loaded(), part->def.name, m.message == WM_LBUTTONDOWN, logical(x), logical(y), keys);
 }
 
 // Esc, Tab and the bound keys; true when the frame consumes the message.
@@ -65,8 +95,11 @@ bool Key(const MSG& m) {
   }
   // An auto-repeat's key-down has bit 30 set (the key was already down).
   // No control claims Esc: an edit box claims only Enter.
+  const auto [place, digit] = PlaceOf(m.lParam);
   const KeyStroke key{.escape = m.wParam == VK_ESCAPE,
-                      .character = CharacterOf(m.wParam),
+                      .place = place,
+                      .digit = digit,
+                      .layoutCharacter = LayoutCharacterOf(m.wParam),
                       .down = down,
                       .repeat = down && (m.lParam & (LPARAM{1} << 30)) != 0,
                       .keys = keys,

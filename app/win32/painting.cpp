@@ -20,6 +20,14 @@ bool IsKind(const Part& part, ControlKind kind) { return part.def.kind == kind; 
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
+// DrawText's flags for a caption laid out so.
+UINT TextFlags(const CaptionLayout& layout) {
+  UINT flags = DT_SINGLELINE | (layout.mnemonics ? 0 : DT_NOPREFIX);
+  flags |= layout.h == HAlign::Left ? DT_LEFT : layout.h == HAlign::Centre ? DT_CENTER : DT_RIGHT;
+  flags |= layout.v == VAlign::Top ? DT_TOP : layout.v == VAlign::Centre ? DT_VCENTER : DT_BOTTOM;
+  return flags;
+}
+
 }  // namespace
 
 void PaintBuffered(Win32Window& window, HDC target, const RECT& area, POINT origin) {
@@ -59,13 +67,13 @@ void PaintLink(Part& part, HWND hwnd) {
     HDC dc = CreateCompatibleDC(target);
     HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    const CaptionLayout layout = LinkLayout();
+    if (layout.overFaceColour) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ oldFont = SelectObject(dc, part.window->GuiFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ToColorRef(part.link->Colour()));
     const std::wstring text = Wide(part.link->Shown(part.caption));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, TextFlags(layout));
     BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
@@ -103,15 +111,12 @@ void DrawPart(HDC dc, Part& part) {
   SelectObject(dc, part.font != nullptr ? part.font : part.window->GuiFont());
   SetBkMode(dc, TRANSPARENT);
   const ControlDef& c = part.def;
-  UINT flags = DT_SINGLELINE | DT_NOCLIP;
-  flags |= c.hAlign == HAlign::Left ? DT_LEFT : c.hAlign == HAlign::Centre ? DT_CENTER : DT_RIGHT;
-  flags |= c.vAlign == VAlign::Top ? DT_TOP : c.vAlign == VAlign::Centre ? DT_VCENTER : DT_BOTTOM;
+  const UINT flags = TextFlags(LabelLayout(c)) | DT_NOCLIP;
   const UINT dpi = part.window->Dpi();
   for (const TextPass& pass : TextPasses(c.effect, c.colour)) {
     SetTextColor(dc, ToColorRef(pass.colour));
     RECT at = r;
     OffsetRect(&at, Scaled(pass.dx, dpi), Scaled(pass.dy, dpi));
-    // "&" marks a mnemonic, as in a standard label.
     DrawTextW(dc, part.text.c_str(), static_cast<int>(part.text.size()), &at, flags);
   }
   RestoreDC(dc, saved);

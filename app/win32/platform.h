@@ -1,7 +1,8 @@
 // The Win32 implementation of the frame: the Platform class. Each method is
 // defined in its concept's file: MakeWindow in window.cpp, the loops, the
 // posted calls and the quit request in loop.cpp, the boxes in boxes.cpp,
-// ReadResource in resources.cpp, the two ways of opening in shell.cpp.
+// GuiFontHeight in fonts.cpp, ReadResource in resources.cpp, the two ways of
+// opening in shell.cpp.
 #pragma once
 
 #include <windows.h>
@@ -31,7 +32,8 @@ class Win32Platform final : public Platform {
   void Quit(int status) override;
   int ShowMessageBox(const GbText& text, int style, const GbText& title) override;
   void BringBackBox() override;
-  void ShowFatalReport(const GbText& text) override;
+  void ShowFatalReport(const GbText& text, const GbText& title) override;
+  int GuiFontHeight() const override;
   std::optional<std::string> ReadResource(std::string_view path) override;
   void OpenWithShell(const std::string& address, shell::Show show, shell::Done done) override;
   void OpenWithBrowser(const std::string& address, shell::Done done) override;

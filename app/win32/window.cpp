@@ -12,6 +12,7 @@
 #include "app/geometry.h"
 #include "app/input.h"
 #include "app/look.h"
+#include "app/win32/accessible.h"
 #include "app/win32/controls.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
@@ -287,6 +288,9 @@ LRESULT Win32Window::Procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
       FocusFirstControl();
       return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT r = WindowAccessibleObject(hwnd, w, l); r != 0) return r;
+      break;
     default:
       break;
   }

@@ -24,9 +24,12 @@
 
 #include <concepts>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame.h"
+#include "app/look.h"
 
 namespace conformance {
 
@@ -50,6 +53,48 @@ inline constexpr char kEsc = '\x1b';
 // their way before the program takes either.
 enum class KeyMove { Down, Repeat, Up, Tap };
 
+// A key by its place on the keyboard, named as a browser's KeyboardEvent.code
+// names it ("Digit1", "Numpad1", "KeyA", "Space"), struck with the French
+// (AZERTY) layout: the digit row gives "&", "é" ... without Shift, and the
+// keys of a US keyboard's A and Q give "q" and "a". The keypad's keys give
+// their digits with Num Lock on, else what they move (End, Page Up ...).
+struct FrenchKey {
+  std::string_view code;
+  bool numLock = true;
+};
+
+// A control's picture as drawn, in device pixels, row by row.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<frame::Rgb> pixels;
+  frame::Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// What a screen reader gets of one control: its role ("label", "check
+// box", "link", "push button", "text box", "image"), its name and its
+// checked and visited states.
+struct Read {
+  std::string role;
+  std::string name;  // UTF-8
+  bool checked = false;
+  bool visited = false;
+  friend bool operator==(const Read&, const Read&) = default;
+};
+
+// What a message box showed: its title and text (UTF-8, line breaks as
+// "\n"), whether it has an error icon, how many buttons, and whether it
+// stays above every window.
+struct SeenBox {
+  std::string title, text;
+  bool errorIcon = false;
+  int buttons = 0;
+  bool onTop = false;
+};
+
+// How a box is answered: its OK button, Enter, Esc, its close button, or
+// taken away without an answer.
+enum class Answer { Ok, Enter, Esc, CloseButton, None };
+
 // A case of a scenario a platform genuinely cannot run, named as the
 // scenario names it, and why. A driver lists them, if any, in
 //   static constexpr LeftOut kLeftOut[] = {{"case", "reason"}};
@@ -61,7 +106,7 @@ struct LeftOut {
 
 template <typename D>
 concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, int y, int held, char key, KeyMove move,
-                          bool on, std::function<void()> call) {
+                          bool on, std::function<void()> call, FrenchKey french, Answer answer) {
   // ---- Messages ----
   // Takes every message waiting, as the frame's loop does.
   d.TakeMessages();
@@ -75,14 +120,21 @@ concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, i
   d.Release(w, x, y, held);
   // A quick double click there: down, up, down, up.
   d.DoubleClick(w, x, y);
+  // The pointer moves to (x, y) of `w`, no button down.
+  d.Hover(w, x, y);
 
   // ---- Keyboard ----
   // A key in `w` with the keys `held`: to the control with the focus when
   // it is one of `w`'s, else to the window.
   d.Key(w, key, move, held);
+  // A key on the French layout in `w`, as Key.
+  d.Key(w, french, move, held);
   // Gives the keyboard focus to the control `name` of `w` (empty: to the
   // window itself, no control).
   d.Focus(w, name);
+  // The caret of the edit box `name` goes to the end of its content and
+  // the view with it, as a player's Ctrl+End takes them.
+  d.CaretToEnd(w, name);
 
   // ---- The desktop and the system ----
   // The menu item `name` of `w` chosen.
@@ -95,8 +147,20 @@ concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, i
   d.Minimise(w);
   d.SetEnabled(w, on);
   // Runs `show`, which shows a message box; while the box is up `whileUp`
-  // runs, then the box is answered with OK.
+  // runs, then the box is answered with OK, or as `answer` says.
   d.WithBoxUp(call, call);
+  d.WithBoxUp(call, call, answer);
+  // A screen reader activates the control `name` of `w` (its default
+  // action).
+  d.ActivateForScreenReader(w, name);
+
+  // ---- Opening addresses ----
+  // Whether the system's opener and the registered browser succeed from
+  // now on (both do at first).
+  d.OpenersSucceed(on, on);
+  // What reached the system since the scenario began, in order: "shell
+  // ADDRESS" for its opener, "browser ADDRESS" for the registered browser.
+  { d.Opened() } -> std::same_as<std::vector<std::string>>;
 
   // ---- What is on screen ----
   { d.Shown(w) } -> std::same_as<bool>;
@@ -106,10 +170,30 @@ concept Driver = requires(D d, frame::Window& w, std::string_view name, int x, i
   { d.Active(w) } -> std::same_as<bool>;
   // The message box that is up is the active window.
   { d.BoxActive() } -> std::same_as<bool>;
+  // The message box that is up, as shown.
+  { d.BoxUp() } -> std::same_as<SeenBox>;
+  // The box that is up is wide enough for its caption to show its whole
+  // title.
+  { d.BoxTitleWhole() } -> std::same_as<bool>;
   // The control's own native window or widget is on screen.
   { d.ControlShown(w, name) } -> std::same_as<bool>;
   // Runs `call` at the moment the native window of `w` is destroyed.
   d.WhenGone(w, call);
+  // The control's picture as drawn, and the face colour of dialogs.
+  { d.Drawn(w, name) } -> std::same_as<Picture>;
+  { d.FaceColour() } -> std::same_as<frame::Rgb>;
+  // The pointer's shape at (x, y) of `w`.
+  { d.CursorAt(w, x, y) } -> std::same_as<frame::PointerShape>;
+  // The default GUI font's size in points, as the platform gives it.
+  { d.GuiFontPoints() } -> std::same_as<int>;
+  // The edit box's caret (characters before it) and the first line in its
+  // view (0 for the first).
+  { d.Caret(w, name) } -> std::same_as<int>;
+  { d.TopLine(w, name) } -> std::same_as<int>;
+  // What a screen reader reads of the client area of `w`, in its order: the
+  // controls it is given and shown, less those with nothing to read (a
+  // label with an empty caption).
+  { d.ScreenReader(w) } -> std::same_as<std::vector<Read>>;
 
   // Checks, after each scenario, that it left the platform as it found it
   // (no button held down).

@@ -28,6 +28,7 @@
 #include "app/frame.h"
 #include "app/loaded_window.h"
 #include "driver.h"
+#include "engine_support.h"
 #include "test_windows.h"
 
 namespace conformance {
@@ -134,6 +135,38 @@ class FrameConformance : public ::testing::Test {
         return true;
       }
     }
+    return false;
+  }
+
+  // Runs `statement`, which is to end the program with the fatal status,
+  // where that ends no test: in a death test (a process of its own), or in
+  // the driver's own way (a page of its own); `pattern` is to match what the
+  // program wrote.
+  void ExpectFatalExit(const std::function<void()>& statement, const std::string& pattern) {
+    if constexpr (requires { d.ExpectFatalExit(statement, pattern); }) {
+      d.ExpectFatalExit(statement, pattern);
+    } else {
+#if GTEST_HAS_DEATH_TEST
+      EXPECT_EXIT(statement(), ::testing::ExitedWithCode(testutil::kFatalStatus), pattern);
+#else
+      ADD_FAILURE() << "no way here to run a statement that ends the program";
+#endif
+    }
+  }
+  // Whether this build has no way to run such a statement (the toolkit-free
+  // code's tests under Node.js: no death tests without a second process);
+  // says so, and why.
+  static bool FatalExitLeftOut() {
+#if !GTEST_HAS_DEATH_TEST
+    if constexpr (!requires(D driver, const std::function<void()>& s, const std::string& p) {
+                    driver.ExpectFatalExit(s, p);
+                  }) {
+      std::cout << "[ LEFT OUT ] a fatal error's end: GoogleTest has no death tests in this build (no second "
+                   "process to end)"
+                << std::endl;
+      return true;
+    }
+#endif
     return false;
   }
 
@@ -581,14 +614,22 @@ TYPED_TEST_P(FrameConformance, ABoxFromAModalWindowBlocksItUntilItHasGone) {
   EXPECT_TRUE(d.Enabled(owner));
 }
 
+// While a system-modal box is up the window takes input: a press, and once
+// the press has made it the active window, its keys.
 TYPED_TEST_P(FrameConformance, ASystemModalBoxBlocksNoWindow) {
-  Window& w = this->Load(Owner());
+  auto& d = this->d;
+  Window& w = this->Load(Boxed());
   Log().clear();
   int result = frame::kNoButton;
-  this->d.WithBoxUp([&] { result = frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
-                    [&] { this->Click(w, 15, 15); });
+  d.WithBoxUp([&] { result = frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
+              [&] {
+                this->Click(w, 15, 15);
+                this->Tap(w, '1');
+                d.ChooseMenuItem(w, "打开");
+              });
   EXPECT_EQ(result, frame::kOkButton);
-  EXPECT_EQ(Log(), (Lines{"Owner press A 5,5 0", "Owner release A 5,5 0"}))
+  EXPECT_EQ(Log(), (Lines{"Boxed press A 5,5 0", "Boxed release A 5,5 0", "Boxed press A 0,0 0",
+                          "Boxed release A 0,0 0", "selected 打开"}))
       << "the window takes input while the box is up";
 }
 
@@ -737,6 +778,36 @@ TYPED_TEST_P(FrameConformance, ABoundKeyReachesOnlyAShownEnabledControlOfAWindow
   EXPECT_EQ(Log(), Lines{});
 }
 
+// On a French keyboard the digit row and the keypad's digit keys stand for
+// their digits by their place, whatever the layout prints on them (the "&"
+// key is 1, the keypad's 1 is 1 with Num Lock off too), and a letter for
+// the letter the layout gives it (the key a US keyboard calls A is Q).
+TYPED_TEST_P(FrameConformance, OnAFrenchKeyboardDigitsGoByTheirPlaceAndLettersByTheLayout) {
+  auto& d = this->d;
+  Window& w = this->LoadKeyed();
+  struct Case {
+    const char* what;
+    FrenchKey key;
+    Lines raised;
+  };
+  const Lines a = {"Keyed press A 0,0 0", "Keyed release A 0,0 0"};
+  const Case cases[] = {
+      {"the digit row's first key (&)", {"Digit1"}, a},
+      {"the digit row's second key (é), bound to nothing", {"Digit2"}, {}},
+      {"the keypad's 1", {"Numpad1"}, a},
+      {"the keypad's 1 without Num Lock (End)", {"Numpad1", false}, a},
+      {"the key a US keyboard calls A (Q here)", {"KeyA"}, {"Keyed press B 0,0 0", "Keyed release B 0,0 0"}},
+      {"the key a US keyboard calls Q (A here), bound to nothing", {"KeyQ"}, {}},
+      {"Space", {"Space"}, {"Keyed press C 0,0 0", "Keyed release C 0,0 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log().clear();
+    d.Key(w, c.key, KeyMove::Tap, kNoKey);
+    EXPECT_EQ(Log(), c.raised);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     FrameConformance, LoadingShowsAndActivatesTheWindowAndRaisesCreatedOnce, CreatedRunsBeforeTheFirstShow,
     LoadingALoadedWindowActivatesOrRestoresItAndMakesNoSecond, AnOwnerThatIsNotALiveWindowLoadsNothing,
@@ -747,7 +818,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ABoxFromAModalWindowBlocksItUntilItHasGone, ASystemModalBoxBlocksNoWindow,
     APressAndAReleaseCarryThePointInTheControlAndTheKeysHeld, ADisabledWindowRaisesNothing,
     EscClosesOnlyWithoutModifiersAndWhereTheWindowSaysSo, ABoundKeyIsAPressAndAReleaseAndItsRepeatsRaiseNothing,
-    ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput);
+    ABoundKeyReachesOnlyAShownEnabledControlOfAWindowThatTakesInput,
+    OnAFrenchKeyboardDigitsGoByTheirPlaceAndLettersByTheLayout);
 
 // ---- The toolkit's routing of the pointer ----
 

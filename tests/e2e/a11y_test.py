@@ -44,14 +44,13 @@ HINT = "使用说明：1.请先选择要摇骰子的种类。2.点击摇骰子�
 SLOTS = {(64, 28): "first", (122, 32): "second", (215, 39): "one"}
 
 # The main window's client area as a screen reader reads it: role and name
-# of every control, in any order, before anything is chosen. The five face
-# lists are not among them.
-START_CONTROLS = sorted(
-    [("check box", caption) for _, _, caption, _ in KINDS]
-    + [("label", caption) for _, _, caption, _ in KINDS]
+# of every control, in reading order (by lines from the top, from the left
+# in a line), before anything is chosen. The five face lists and the logo
+# are not among them.
+START_CONTROLS = (
+    [pair for _, _, caption, _ in KINDS for pair in (("check box", caption), ("label", caption))]
     + [("label", "")] * 3
-    + [("push button", "摇骰子"), ("link", "点击进入Mibbet博客"), ("link", "点击进入52dozo"),
-       ("label", HINT), ("image", "")])
+    + [("push button", "摇骰子"), ("link", "点击进入Mibbet博客"), ("link", "点击进入52dozo"), ("label", HINT)])
 
 
 def require_tools():
@@ -219,7 +218,7 @@ class AccessibleTreeTest(unittest.TestCase):
         with AccessibleSession() as s:
             main = s.start()
             d = MainWindowDriver(s, main)
-            self.assertEqual(sorted((r, n) for r, n, *_ in s.controls()), START_CONTROLS)
+            self.assertEqual([(r, n) for r, n, *_ in s.controls()], START_CONTROLS)
             self.assertEqual(s.chosen(), set())
             self.assertEqual(s.results(), {"first": "", "second": ""})
             # No text box anywhere in the main window: the face lists are not shown.

@@ -245,7 +245,7 @@ def check_start_look(t, view):
 
 
 def require_tools():
-    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "xrdb", "dbus-daemon")
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "xrdb", "dbus-daemon", "setxkbmap")
 
 
 class StartTest(unittest.TestCase):
@@ -300,6 +300,36 @@ class NoKindTest(unittest.TestCase):
                     view = d.view()
                     self.assertEqual(view.count(RESULTS, RED), 0)
                     self.assertEqual(d.filled_markers(view), set())
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+# The keys that choose each kind on a French (AZERTY) keyboard, by the X
+# key symbols xdotool strikes them by: the digit row's first, second and
+# fourth keys give "&", "é" and "'" without Shift, and the keypad's 3 pages
+# down with Num Lock off. Each chooses the kind of its place.
+FRENCH_KINDS = (("情趣", "ampersand"), ("家务", "eacute"), ("就餐游玩", "KP_Next"), ("分歧吵架道歉", "apostrophe"))
+
+
+def choose_kinds_on_a_french_keyboard(t, s, main, d, keys=FRENCH_KINDS):
+    """In session `s`, whose X server has the French layout, each kind
+    chosen by its key in `keys`; `d` drives the main window `main`."""
+    for kind, key in keys:
+        with t.subTest(kind=kind, key=key):
+            s.key(main, key)
+            xs.wait_until(f"only the {kind} marker filled", lambda: d.filled_markers() == {kind})
+
+
+class FrenchKeyboardTest(unittest.TestCase):
+    """On a French keyboard the digit row's keys and the keypad's digit
+    keys choose the kinds by their place, whatever the layout prints on
+    them, as on Windows."""
+
+    def test_kinds_by_the_keys_places(self):
+        with xs.Session() as s:
+            s.run("setxkbmap", "fr")
+            main = s.start()
+            choose_kinds_on_a_french_keyboard(self, s, main, MainWindowDriver(s, main))
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
 

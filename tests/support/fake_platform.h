@@ -23,6 +23,7 @@
 
 #include "app/controls.h"
 #include "app/frame.h"
+#include "app/link.h"
 #include "app/loaded_window.h"
 #include "app/platform.h"
 #include "engine_support.h"
@@ -42,7 +43,7 @@ inline void PrintTo(const RecordedBox& b, std::ostream* os) {
 // The line FakePlatform writes to stderr for a fatal-error report of
 // `message` (UTF-8) and `code`, as a regular expression.
 inline std::string ReportPattern(const std::string& message, int code) {
-  return "\\[report text=" + FatalTextPattern(message, code) + "\\]";
+  return "\\[report title=错误 text=" + FatalTextPattern(message, code) + "\\]";
 }
 
 class FakePlatform final : public frame::Platform {
@@ -100,7 +101,8 @@ class FakePlatform final : public frame::Platform {
     std::string name_;
   };
 
-  // A control with every property.
+  // A control with every property; a hyperlink box with its state, which
+  // counts its redrawings.
   class Control final : public frame::ControlBase {
    public:
     Control(const std::string& window, const frame::ControlDef& def)
@@ -109,7 +111,11 @@ class FakePlatform final : public frame::Platform {
           visible(def.visible),
           width(def.width),
           height(def.height),
-          points(def.font ? frame::PointsOfHeight(def.font->height) : 9) {}
+          points(frame::InitialFontSize(def)) {
+      if (def.kind == frame::ControlKind::HyperlinkBox)
+        link = std::make_unique<frame::LinkState>(def, [this] { ++redrawn; });
+    }
+    frame::LinkState* Link() const override { return link.get(); }
     frame::GbText Text() const override { return text; }
     void SetText(const frame::GbText& t) override { text = t; }
     bool Visible() const override { return visible; }
@@ -123,6 +129,8 @@ class FakePlatform final : public frame::Platform {
     frame::GbText text;
     bool visible;
     int width, height, points;
+    std::unique_ptr<frame::LinkState> link;
+    int redrawn = 0;
   };
 
   // ---- Windows ----
@@ -172,7 +180,9 @@ class FakePlatform final : public frame::Platform {
   int ShowMessageBox(const frame::GbText& text, int style, const frame::GbText& title) override {
     boxes.push_back({frame::Utf8(text), frame::Utf8(title), style});
     const std::string before = std::exchange(active, kBox);
+    boxUp = boxes.back();
     if (whileBoxUp) whileBoxUp();
+    boxUp.reset();
     active = before;
     return answer;
   }
@@ -180,12 +190,20 @@ class FakePlatform final : public frame::Platform {
     active = kBox;
     Note("bring back the box");
   }
-  void ShowFatalReport(const frame::GbText& text) override {
+  void ShowFatalReport(const frame::GbText& text, const frame::GbText& title) override {
     reports.push_back(frame::Utf8(text));
-    std::fprintf(stderr, "\n[report text=%s]\n", OneLine(frame::Utf8(text)).c_str());
+    boxUp = RecordedBox{frame::Utf8(text), frame::Utf8(title), frame::kIconError};
+    std::fprintf(stderr, "\n[report title=%s text=%s]\n", frame::Utf8(title).c_str(),
+                 OneLine(frame::Utf8(text)).c_str());
     std::fflush(stderr);
     if (whileReportUp) whileReportUp();
+    boxUp.reset();
   }
+
+  // ---- Fonts ----
+
+  // A 9-point GUI font, as a desktop's at 96 dots per inch.
+  int GuiFontHeight() const override { return -12; }
 
   // ---- Resources and the shell ----
 
@@ -196,12 +214,14 @@ class FakePlatform final : public frame::Platform {
   }
   void OpenWithShell(const std::string& address, frame::shell::Show show, frame::shell::Done done) override {
     opened.push_back(address);
+    openings.push_back("shell " + address);
     shows.push_back(show);
     if (shellAnswersLater) unanswered.push_back(std::move(done));
     else if (done) done(shellOpens);
   }
   void OpenWithBrowser(const std::string& address, frame::shell::Done done) override {
     browsed.push_back(address);
+    openings.push_back("browser " + address);
     if (done) done(browserOpens);
   }
 
@@ -229,6 +249,7 @@ class FakePlatform final : public frame::Platform {
   std::set<std::string> refuse;            // definitions whose windows cannot be made
   std::map<std::string, Window*> windows;  // the last made for each definition (may be gone)
   std::vector<RecordedBox> boxes;
+  std::optional<RecordedBox> boxUp;  // the box or report up now
   std::vector<std::string> reports;  // the fatal-error reports' texts (UTF-8)
   int answer = frame::kOkButton;
   std::map<std::string, std::string> resources;
@@ -237,6 +258,7 @@ class FakePlatform final : public frame::Platform {
   std::vector<std::string> opened;
   std::vector<frame::shell::Show> shows;
   std::vector<std::string> browsed;
+  std::vector<std::string> openings;  // both ways in order: "shell ADDRESS", "browser ADDRESS"
   bool shellOpens = true;
   bool browserOpens = true;
   // With shellAnswersLater the shell's answers wait in `unanswered`, in

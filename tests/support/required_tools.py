@@ -29,6 +29,7 @@ PACKAGE = {
     "xprop": "x11-utils",
     "xwininfo": "x11-utils",
     "xrdb": "x11-xserver-utils",
+    "setxkbmap": "x11-xkb-utils",
     "dbus-daemon": "dbus-daemon",
     "openbox": "openbox",
     "weston": "weston",

@@ -165,7 +165,7 @@ inline const frame::WindowDef& AllKinds() {
   });
 }
 // Keys bound to controls: 1 to A, Space to C, H to H, D to a disabled
-// label D, 9 to the edit box E (which binds no handler).
+// label D, 9 to the edit box E (which binds a press), Q to B.
 inline const frame::WindowDef& Keyed() {
   return Once("Keyed", [](frame::WindowDef& d) {
     frame::ControlDef disabled = TestLabel("D", 100, 40, 20, 10);
@@ -173,7 +173,7 @@ inline const frame::WindowDef& Keyed() {
     d.controls.push_back(disabled);
     d.handlers.push_back({"D", frame::Event::LeftPressed, Record("Keyed press D")});
     d.handlers.push_back({"E", frame::Event::LeftPressed, Record("Keyed press E")});
-    d.keys = {{'1', "A"}, {' ', "C"}, {'H', "H"}, {'D', "D"}, {'9', "E"}};
+    d.keys = {{'1', "A"}, {' ', "C"}, {'H', "H"}, {'D', "D"}, {'9', "E"}, {'Q', "B"}};
   });
 }
 

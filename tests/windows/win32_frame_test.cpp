@@ -2,10 +2,11 @@
 // (frame, owner, outer rectangle, icon, menu), controls as child windows in
 // stacking order with their places at the display's scale, labels drawn
 // over the background and redrawn at once, Tab among the controls, the
-// owner of a modal window and Alt+F4, the system's message boxes, the
-// program's exit status, and a change of dots per inch. What every
-// implementation shares is the conformance suite's
-// (tests/conformance/win32_test.cpp).
+// owner of a modal window and Alt+F4, MessageBoxW's task-modal boxes, the
+// program's exit status at its normal end, and a change of dots per inch.
+// What every implementation shares is the conformance suite's
+// (tests/conformance/win32_test.cpp): the boxes' texts, titles and answers
+// and the fatal-error report among it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -352,46 +353,16 @@ TEST_F(Win32FrameTest, AnOwnedWindowOutlivesItsOwner) {
 
 // ---- Message boxes ----
 
-TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowWhileUp) {
+// A task-modal box is MessageBoxW's: every top-level window of the thread,
+// the frame's hidden owner too, disabled while it is up.
+TEST_F(Win32FrameTest, ATaskModalBoxDisablesEveryWindowOfTheThreadWhileUp) {
   Window& w = Load(First());
   Load(Second());
-  int result = 0;
-  const auto seen = testutil::AnswerBoxes([&] { result = frame::ShowMessageBox(Gb("第一行\r\n第二行")); });
+  const auto seen = testutil::AnswerBoxes([&] { frame::ShowMessageBox(Gb("第一行\r\n第二行")); });
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].title, "信息：");
-  EXPECT_EQ(seen[0].text, "第一行\r\n第二行");
-  EXPECT_FALSE(seen[0].errorIcon);
-  EXPECT_EQ(seen[0].buttons, 1);
-  EXPECT_FALSE(seen[0].topmost);
   EXPECT_EQ(seen[0].windowsEnabled, 0);
   EXPECT_GE(seen[0].windowsDisabled, 2);
-  EXPECT_EQ(result, frame::kOkButton);
   EXPECT_TRUE(IsWindowEnabled(Hwnd(w))) << "enabled again";
-
-  const auto titled = testutil::AnswerBoxes([&] {
-    frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题"));
-  });
-  ASSERT_EQ(titled.size(), 1u);
-  EXPECT_EQ(titled[0].title, "标题");
-  EXPECT_TRUE(titled[0].errorIcon);
-  EXPECT_EQ(titled[0].windowsEnabled, 0);
-}
-
-TEST_F(Win32FrameTest, ASystemModalBoxStaysOnTopAndDisablesNoWindow) {
-  Load(First());
-  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); });
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(seen[0].topmost);
-  EXPECT_EQ(seen[0].windowsDisabled, 0);
-}
-
-TEST_F(Win32FrameTest, EveryAnswerToABoxIsItsOkButton) {
-  for (testutil::Answer answer :
-       {testutil::Answer::Ok, testutil::Answer::Esc, testutil::Answer::Enter, testutil::Answer::Close}) {
-    int result = -1;
-    testutil::AnswerBoxes([&] { result = frame::ShowMessageBox(Gb("问题")); }, {}, answer);
-    EXPECT_EQ(result, frame::kOkButton) << static_cast<int>(answer);
-  }
 }
 
 // ---- The program's end ----
@@ -437,38 +408,6 @@ TEST_F(Win32FrameDeathTest, TheProgramEndsWithStatusZeroWhenItsLastWindowHasGone
         },
         ::testing::ExitedWithCode(0), "\\[run returned 0, windows left 0\\]")
         << static_cast<int>(end);
-  }
-}
-
-// One line: the fatal-error box as it was up, and what the windows did then.
-void DescribeFatalBox(HWND box, Window& w) {
-  const testutil::SeenBox seen = testutil::Describe(box);
-  std::string text = seen.text;
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "/");
-  const std::size_t before = Log().size();
-  testutil::Click(w, 105, 15);
-  std::fprintf(stderr, "[box title=%s icon=%s buttons=%d windows-disabled=%d text=%s] [window %s, handlers run %zu]",
-               seen.title.c_str(), seen.errorIcon ? "error" : "none", seen.buttons, seen.windowsDisabled, text.c_str(),
-               IsWindowVisible(Hwnd(w)) ? "shown" : "hidden", Log().size() - before);
-  std::fflush(stderr);
-}
-
-TEST_F(Win32FrameDeathTest, AFatalErrorShowsItsBoxThenEndsWithStatusMinusOne) {
-  const struct {
-    const char* message;
-    int code;
-  } cases[] = {{"出错", 7}, {"", 0}};
-  for (const auto& c : cases) {
-    EXPECT_EXIT(
-        {
-          Window& w = Load(First());
-          testutil::AnswerBoxes([&] { frame::FatalError(Gb(c.message), c.code); },
-                                [&](HWND box) { DescribeFatalBox(box, w); });
-        },
-        ::testing::ExitedWithCode(testutil::kFatalStatus),
-        "\\[box title=错误 icon=error buttons=1 windows-disabled=0 text=" +
-            testutil::FatalTextPattern(c.message, c.code) + "\\] \\[window shown, handlers run 0\\]")
-        << c.message;
   }
 }
 

@@ -213,9 +213,11 @@ class HeldKeys {
 
 // Posts the key message of `vk` for `to`, not yet taken: down or up, with
 // the repeat bit of an auto-repeat when `repeat`, and the context bit of a
-// held Alt with `alt` (then as a system key).
-inline void PostKeyMessage(HWND to, WORD vk, bool down, bool repeat, bool alt) {
-  LPARAM l = 1 | (static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16);
+// held Alt with `alt` (then as a system key); the key's scan code as the
+// keyboard layout gives it, or `scan`.
+inline void PostKeyMessage(HWND to, WORD vk, bool down, bool repeat, bool alt, UINT scan = 0) {
+  if (scan == 0) scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  LPARAM l = 1 | (static_cast<LPARAM>(scan) << 16);
   if (alt) l |= LPARAM{1} << 29;
   if (repeat || !down) l |= LPARAM{1} << 30;
   if (!down) l |= LPARAM{1} << 31;
@@ -287,8 +289,8 @@ inline SeenBox Describe(HWND box) {
   return seen;
 }
 
-// How a box is answered.
-enum class Answer { Ok, Esc, Enter, Close };
+// How a box is answered; None ends it as no player can, with no button.
+enum class Answer { Ok, Esc, Enter, Close, None };
 
 inline void AnswerBox(HWND box, Answer answer) {
   switch (answer) {
@@ -303,6 +305,9 @@ inline void AnswerBox(HWND box, Answer answer) {
       break;
     case Answer::Close:
       PostMessageW(box, WM_CLOSE, 0, 0);
+      break;
+    case Answer::None:
+      EndDialog(box, 0);
       break;
   }
 }

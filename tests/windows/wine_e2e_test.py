@@ -218,7 +218,7 @@ def shows_result(view, two_dice):
 
 
 def require_tools():
-    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "wine", "wineserver")
+    xs.require("Xvfb", "xdotool", "import", "xprop", "xwininfo", "setxkbmap", "wine", "wineserver")
     for var in ("DORVESSA_EXE", "DORVESSA_STUB_OPENER"):
         if not os.environ.get(var):
             sys.exit(f"set {var}")
@@ -264,6 +264,28 @@ class StartAndPlayTest(unittest.TestCase):
                     two = kind == "情趣"
                     view = xs.wait_until(f"a result of {kind}", lambda: (v := d.view()) and shows_result(v, two) and v)
                     (e2e.PlayTest.check_two_dice if two else e2e.PlayTest.check_one_die)(self, view)
+            s.key(main, "Escape")
+            self.assertEqual(s.wait_exit(), 0)
+
+
+# The French keyboard's keys for the kinds as Wine can take them here: it
+# reads the layout's key symbols through Xlib, which in the tests' C.UTF-8
+# locale translates none beyond ASCII, and gives the key of "é" no virtual
+# key at all; the keypad's 2 without Num Lock (Down) stands in for it.
+WINE_FRENCH_KINDS = (("情趣", "ampersand"), ("家务", "KP_Down"), ("就餐游玩", "KP_Next"),
+                     ("分歧吵架道歉", "apostrophe"))
+
+
+class FrenchKeyboardTest(unittest.TestCase):
+    """On a French keyboard (Wine takes the X server's layout) the digit
+    row's keys and the keypad's digit keys choose the kinds by their
+    place."""
+
+    def test_kinds_by_the_keys_places(self):
+        with WineSession() as s:
+            s.run("setxkbmap", "fr")
+            main, d = start_main(s)
+            e2e.choose_kinds_on_a_french_keyboard(self, s, main, d, WINE_FRENCH_KINDS)
             s.key(main, "Escape")
             self.assertEqual(s.wait_exit(), 0)
 

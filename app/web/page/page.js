@@ -18,7 +18,8 @@
 
 var Page = (() => {
   // The kinds of entry the page queues for the frame (PageEvent's).
-  const kinds = { pointer: 1, hover: 2, menu: 3, key: 4, close: 5, blocked: 6, box: 7, posted: 8, opened: 9 };
+  const kinds = { pointer: 1, hover: 2, menu: 3, key: 4, close: 5, blocked: 6, box: 7, posted: 8, opened: 9,
+                  activate: 10 };
 
   const queue = [];
   let waiting = null;
@@ -280,13 +281,9 @@ var Page = (() => {
       placeTexts();
       if (w.modal) w.el.showModal();
       else w.el.show();
-      // The first text box takes the focus, its caret at the start.
+      // The first text box takes the focus.
       const text = w.client.querySelector('textarea:not([hidden])');
-      if (text) {
-        text.focus({ preventScroll: true });
-        text.setSelectionRange(0, 0);
-        text.scrollTop = 0;
-      }
+      if (text) text.focus({ preventScroll: true });
     }
   }
 
@@ -572,6 +569,13 @@ var Page = (() => {
     }
   }
 
+  function caretToStart(win, index) {
+    const c = control(win, index);
+    if (!c || c.kind !== 'edit') return;
+    c.face.setSelectionRange(0, 0);
+    c.face.scrollTop = 0;
+  }
+
   function editText(win, index) {
     const c = control(win, index);
     return c && c.kind === 'edit' ? c.face.value : '';
@@ -744,6 +748,11 @@ var Page = (() => {
     return hit ? clientOf(hit) : null;
   }
 
+  // A press on a window that takes it makes it the one the keys go to.
+  function pressedIn(w) {
+    if (!w.el.contains(document.activeElement)) activateWindow(w.id);
+  }
+
   const editing = (e) => e.target instanceof HTMLTextAreaElement;
 
   // A mouse's presses, counted by the browser (a second press of a double
@@ -752,6 +761,7 @@ var Page = (() => {
     const w = e.button === 0 && clientOf(e.target);
     if (!w) return;
     if (!editing(e)) e.preventDefault();
+    pressedIn(w);
     pointer(w, e, true, e.detail, false);
   });
 
@@ -760,6 +770,7 @@ var Page = (() => {
     const w = e.pointerType !== 'mouse' && e.button === 0 && clientOf(e.target);
     if (!w) return;
     if (!editing(e)) e.preventDefault();
+    pressedIn(w);
     if (e.target.hasPointerCapture && e.target.hasPointerCapture(e.pointerId)) {
       e.target.releasePointerCapture(e.pointerId);
     }
@@ -767,20 +778,15 @@ var Page = (() => {
   });
 
   // A click with no press before it (a screen reader's or a switch's
-  // activation, detail 0) is a press and a release at the control's
-  // middle; the frame decides what they do there. Listened for on the
-  // client area itself (record() adds it), which also makes the client
+  // activation, detail 0): the frame decides what it does. Listened for on
+  // the client area itself (record() adds it), which also makes the client
   // area a target of its own for the browser's touch adjustment: a tap in
   // it stays where it lands, rather than moving to a button nearby.
   function activated(e) {
     const w = e.detail === 0 && clientOf(e.target);
     const ctl = w && e.target.closest('.ctl');
     const c = ctl && control(w.id, Number(ctl.dataset.index));
-    if (!c || c.kind === 'edit') return;
-    const s = c.el.style;
-    const at = (name) => parseFloat(s.getPropertyValue(name));
-    const x = at('--x') + (at('--cw') >> 1), y = at('--y') + (at('--ch') >> 1);
-    for (const down of [1, 0]) push(kinds.pointer, w.id, c.index, down, x, y, 0, 1, 0, Math.round(e.timeStamp));
+    if (c && c.kind !== 'edit') push(kinds.activate, w.id, c.index);
   }
 
   document.addEventListener('click', menuClick);
@@ -812,9 +818,12 @@ var Page = (() => {
 
   // The window the keyboard's keys go to: the one with the focus, else the
   // one activated last, else the innermost open one, if it takes input;
-  // none while a box is up (the box takes them).
+  // none while a box has the focus or blocks the windows (the box takes
+  // them).
   function keyWindow() {
-    if ([...boxes.values()].some((b) => b.open)) return null;
+    if ([...boxes.values()].some((b) => b.open && (b.matches(':modal') || b.contains(document.activeElement)))) {
+      return null;
+    }
     startWindow();
     const open = (w) => (w.isPage ? !w.el.hidden : w.el.open);
     for (const w of windows.values()) {
@@ -840,16 +849,25 @@ var Page = (() => {
     const w = keyWindow();
     if (!w) return;
     const escape = e.key === 'Escape';
-    const character = e.key.length === 1 && /[0-9a-zA-Z ]/.test(e.key) ? e.key.toUpperCase().charCodeAt(0) : 0;
+    // Where the key lies (0 unknown, 1 the digit row, 2 the keypad's digits,
+    // 3 elsewhere) with its digit there, and the layout's character; the
+    // frame decides what the key stands for.
+    const placed = /^(Digit|Numpad)([0-9])$/.exec(e.code);
+    const place = placed ? (placed[1] === 'Digit' ? 1 : 2) : e.code && e.code !== 'Unidentified' ? 3 : 0;
+    const digit = placed ? Number(placed[2]) : 0;
+    const character = e.key.length === 1 && e.key < '\x7f' ? e.key.toUpperCase().charCodeAt(0) : 0;
     const keys = keysOf(e);
     const editing = document.activeElement instanceof HTMLTextAreaElement && w.el.contains(document.activeElement);
     if (programRuns()) {
-      if (!Module._web_key_claimed(w.id, escape ? 1 : 0, character, down ? 1 : 0, keys, editing ? 1 : 0)) return;
+      const claimed = Module._web_key_claimed(w.id, escape ? 1 : 0, place, digit, character, down ? 1 : 0, keys,
+                                              editing ? 1 : 0);
+      if (!claimed) return;
       e.preventDefault();
-    } else if (!escape && !character) {
+    } else if (!escape && !placed && !character) {
       return;
     }
-    push(kinds.key, w.id, escape ? 1 : 0, character, down ? 1 : 0, e.repeat ? 1 : 0, keys, editing ? 1 : 0);
+    push(kinds.key, w.id, escape ? 1 : 0, place, digit, character, down ? 1 : 0, e.repeat ? 1 : 0, keys,
+         editing ? 1 : 0);
   }
   document.addEventListener('keydown', (e) => key(e, true), true);
   document.addEventListener('keyup', (e) => key(e, false), true);
@@ -886,6 +904,13 @@ var Page = (() => {
     ok.addEventListener('click', answer);
     close.addEventListener('click', answer);
     d.addEventListener('cancel', (e) => {
+      e.preventDefault();
+      answer();
+    });
+    // Esc answers a box that blocks nothing too (the browser cancels only a
+    // modal dialog).
+    d.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
       e.preventDefault();
       answer();
     });
@@ -1049,7 +1074,7 @@ var Page = (() => {
     idle: () => new Promise((resolve) => idleWaiters.push(resolve)),
     post: () => push(kinds.posted, 0),
     makeWindow, showWindow, activateWindow, enableWindow, hideWindow, destroyWindow,
-    makeControl, setVisible, setSize, setText, editText, style, picture,
+    makeControl, setVisible, setSize, setText, caretToStart, editText, style, picture,
     describe, announce, readingOrder,
     showBox, closeBox, bringBackBox,
     open, ended, setGuiFont,

@@ -186,6 +186,7 @@ describe('the information windows', () => {
         const marker = await h.centreOf(page, before.length ? '透明情趣骰子' : '透明家务骰子');
         await page.mouse.click(marker.x, marker.y);
         await page.keyboard.press(before.length ? '1' : '2');
+        await h.settled(page);
         assert.deepEqual(await h.checkedKinds(page), before);
         // Typing goes into the text box.
         await text.focus();
@@ -215,6 +216,7 @@ test('the About box', async () => {
     '如有问题请联系：mibbet@example.com，\n\n或登陆 http://mibbet.example.com  提交留言  ');
   assert.equal(await h.mainWindow(page).evaluate((e) => e.closest('.window').inert), false);
   await page.keyboard.press('1');
+  await h.settled(page);
   assert.deepEqual(await h.checkedKinds(page), [], 'the box takes the keys');
   await page.keyboard.press('Enter');
   await box.waitFor({ state: 'detached' });
@@ -243,7 +245,16 @@ describe('links', () => {
     for (const refused of [false, true]) {
       const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
       await h.keepOffline(context, server.url);
-      if (refused) await context.addInitScript(() => { window.open = () => null; });
+      // A browser that refuses the tab: the call is made and gives nothing.
+      if (refused) {
+        await context.addInitScript(() => {
+          window.opened = [];
+          window.open = (address) => {
+            window.opened.push(address);
+            return null;
+          };
+        });
+      }
       const page = await context.newPage();
       const problems = h.watch(page);
       await page.goto(server.url);
@@ -255,10 +266,17 @@ describe('links', () => {
       await page.waitForFunction(() => getComputedStyle(document.querySelector('.window:not(.page) .link .face')).color === 'rgb(49, 106, 197)');
       const tab = refused ? null : context.waitForEvent('page');
       await link.click();
-      if (tab) assert.equal((await tab).url(), 'http://mibbet.example.com/FeedBack/');
       await page.mouse.move(5, 5);
-      const expected = refused ? 'rgb(0, 0, 255)' : 'rgb(128, 0, 0)';
-      await page.waitForFunction((c) => getComputedStyle(document.querySelector('.window:not(.page) .link .face')).color === c, expected);
+      if (tab) {
+        assert.equal((await tab).url(), 'http://mibbet.example.com/FeedBack/');
+        await page.waitForFunction(() => getComputedStyle(document.querySelector('.window:not(.page) .link .face')).color === 'rgb(128, 0, 0)');
+      } else {
+        // Asked, refused, and its outcome taken: blue again.
+        await page.waitForFunction(() => window.opened.length > 0);
+        await h.settled(page);
+        assert.deepEqual(await page.evaluate(() => window.opened), ['http://mibbet.example.com/FeedBack/']);
+        assert.equal(await colour(page), 'rgb(0, 0, 255)');
+      }
       h.noProblems(problems);
       await context.close();
     }

@@ -118,15 +118,18 @@ for (const phone of phones) {
           .forEach((e) => { e.textContent = ''; }));
       }
       // A tap in a marker's padding, beside its drawn box, chooses it too;
-      // one on the caption beside it does not (the caption lies there).
+      // one on the caption beside it chooses nothing (the caption lies
+      // there): with a third kind chosen, that kind stays.
       const box = await h.control(page, '透明家务骰子').locator('.face').boundingBox();
       await page.touchscreen.tap(box.x + box.width / 2, box.y - 2);
       await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
+      const quarrel = await h.centreOf(page, '透明分歧吵架道歉骰子');
+      await page.touchscreen.tap(quarrel.x, quarrel.y);
+      await h.marker(page, '分歧吵架道歉骰子').and(page.locator('[aria-checked=true]')).waitFor();
       const caption = await h.control(page, '透明标签1').locator('.face').boundingBox();
       await page.touchscreen.tap(caption.x + caption.width / 2, caption.y + caption.height / 2);
-      await page.touchscreen.tap(box.x + box.width / 2 + 1, box.y + box.height / 2);
-      await h.marker(page, '家务骰子').and(page.locator('[aria-checked=true]')).waitFor();
-      assert.deepEqual(await h.checkedKinds(page), ['家务骰子']);
+      await h.settled(page);
+      assert.deepEqual(await h.checkedKinds(page), ['分歧吵架道歉骰子']);
 
       // The menu by taps, and the usage window fitting the screen too.
       await page.getByRole('menuitem', { name: '程序说明', exact: true }).tap();

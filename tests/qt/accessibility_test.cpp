@@ -106,7 +106,8 @@ const Exposed kExposed[] = {
     {names::kChoresMarker, QAccessible::CheckBox, "家务骰子"},
     {names::kIntimateCaption, QAccessible::StaticText, "情趣骰子"},
     {names::kIntimateMarker, QAccessible::CheckBox, "情趣骰子"},
-    {names::kLogo, QAccessible::Graphic, ""},
+    // A picture nothing names is decoration: kept from screen readers.
+    {names::kLogo, QAccessible::NoRole, ""},
 };
 
 class AccessibleMainWindow : public testutil::MainWindowTest, public ::testing::WithParamInterface<Exposed> {};
@@ -137,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, AccessibleMainWindow, ::testing::ValuesIn(kEx
 
 class AccessibleWindows : public testutil::MainWindowTest {};
 
-TEST_F(AccessibleWindows, TheClientAreaShowsEveryControlButTheFaceLists) {
+// In the frame's reading order: by lines from the top, from the left in a
+// line.
+TEST_F(AccessibleWindows, TheClientAreaShowsEveryControlButTheFaceListsAndTheLogoInReadingOrder) {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(testutil::TopLevelOf(W()));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->role(), QAccessible::Window);
@@ -146,15 +149,20 @@ TEST_F(AccessibleWindows, TheClientAreaShowsEveryControlButTheFaceLists) {
   QAccessibleInterface* client = QAccessible::queryAccessibleInterface(testutil::Client(W()));
   ASSERT_NE(client, nullptr);
   EXPECT_GE(window->indexOfChild(client), 0);
-  std::set<QObject*> children, expected;
+  std::vector<std::string> children;
   for (int i = 0; i < client->childCount(); ++i) {
     QAccessibleInterface* child = client->child(i);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(client->indexOfChild(child), i);
     EXPECT_EQ(child->parent(), client);
-    children.insert(child->object());
+    children.push_back(child->object()->objectName().toStdString());
   }
-  for (const Exposed& e : kExposed) expected.insert(ControlWidget(W(), e.control));
+  const std::vector<std::string> expected = {
+      std::string(names::kIntimateMarker), std::string(names::kIntimateCaption), std::string(names::kChoresMarker),
+      std::string(names::kChoresCaption),  std::string(names::kOutingMarker),    std::string(names::kOutingCaption),
+      std::string(names::kQuarrelMarker),  std::string(names::kQuarrelCaption),  std::string(names::kOneDieResult),
+      std::string(names::kActionResult),   std::string(names::kBodyPartResult),  std::string(names::kRollButton),
+      std::string(names::kBlogLink),       std::string(names::kForumLink),       std::string(names::kHint)};
   EXPECT_EQ(children, expected);
   // The face lists, hidden for good, have no widget to expose.
   for (std::string_view box : kFaceLists) EXPECT_EQ(ControlWidget(W(), box), nullptr) << box;

@@ -1,9 +1,11 @@
 // What only the Qt frame has, on the offscreen platform: widgets never shown
 // that the first show would flash, edit boxes made only when needed,
-// taskbar entries and the window manager's placement, its message boxes and
-// fatal-error box, fatal errors of controls, and the main window's stacking,
-// icon and first show. What every implementation shares is the conformance
-// suite's (conformance/qt_test.cpp).
+// taskbar entries and the window manager's placement, where its message
+// boxes belong and their width for a caption a window manager draws, fatal
+// errors of controls, and the main window's stacking, icon and first show.
+// What every implementation shares is the conformance suite's
+// (conformance/qt_test.cpp): the boxes' texts, titles and answers and the
+// fatal-error report among it.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -357,39 +359,6 @@ TEST_F(FrameTest, TheOuterRectangleIsCentredAndTheClientAreaSitsInsideIt) {
 
 // ---- Message boxes ----
 
-// A task-modal box is application-modal, with its text, its title ("信息："
-// without one) and an error icon when asked.
-TEST_F(FrameTest, ATaskModalBoxIsApplicationModalWithItsTextTitleAndIcon) {
-  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("第一行\r\n第二行")); });
-  ASSERT_EQ(seen.size(), 1u);
-  testutil::ExpectPlainBox(seen[0], "信息：", "第一行\n第二行");
-
-  const auto titled = testutil::AnswerBoxes([&] {
-    frame::ShowMessageBox(Gb("出错了"), frame::kIconError, Gb("标题"));
-  });
-  ASSERT_EQ(titled.size(), 1u);
-  EXPECT_EQ(titled[0].title, "标题");
-  EXPECT_EQ(titled[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(titled[0].buttons, 1);
-}
-
-TEST_F(FrameTest, ASystemModalBoxStaysOnTopAndIsNotModal) {
-  bool onTop = false;
-  const auto seen = testutil::AnswerBoxes([] { frame::ShowMessageBox(Gb("注意"), frame::kSystemModal, Gb("系统")); },
-                                          [&] {
-                                            for (QWidget* top : QApplication::topLevelWidgets())
-                                              if (auto* box = qobject_cast<QMessageBox*>(top);
-                                                  box != nullptr && box->isVisible())
-                                                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                                          });
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].title, "系统");
-  EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
-  EXPECT_EQ(seen[0].buttons, 1);
-  EXPECT_EQ(seen[0].modality, Qt::NonModal);
-  EXPECT_TRUE(onTop);
-}
-
 // A box is wide enough for its whole title in a caption, with the caption's
 // buttons, and it belongs to the window in front, so a compositor places it
 // over that window; and activating the window it blocks brings it back.
@@ -419,83 +388,6 @@ TEST_F(FrameTest, MessageBoxesFitTheirTitleAndBelongToTheWindowInFront) {
     EXPECT_EQ(parent, testutil::NativeWindow(w));
     EXPECT_TRUE(backInFront);
   }
-}
-
-// What ShowMessageBox returns: OK, also for Esc; no button for a box that
-// went without an answer.
-TEST_F(FrameTest, MessageBoxResultIsTheButtonChosen) {
-  struct Case {
-    const char* name;
-    int style;
-    std::function<void(QMessageBox*)> answer;
-    int result;
-  };
-  const Case cases[] = {
-      {"OK", frame::kOk, [](QMessageBox* b) { b->buttons().front()->click(); }, frame::kOkButton},
-      {"Esc", frame::kOk, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, frame::kOkButton},
-      {"Esc, system-modal", frame::kSystemModal, [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
-       frame::kOkButton},
-      {"no answer", frame::kOk, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
-      {"no answer, system-modal", frame::kSystemModal, [](QMessageBox* b) { b->done(0); }, frame::kNoButton},
-  };
-  for (const Case& c : cases) {
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) c.answer(box);
-    });
-    timer.start();
-    EXPECT_EQ(frame::ShowMessageBox(Gb("问题"), c.style), c.result) << c.name;
-  }
-}
-
-// ---- Fatal errors ----
-
-// While the box is up the windows stay but no handler runs; once it is
-// answered every window goes and the process ends with status -1.
-void FatalWithWindowUp(Window& w, const std::function<void()>& raise) {
-  QObject::connect(testutil::TopLevelOf(w), &QObject::destroyed, [] {
-    bool boxUp = false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible()) boxUp = true;
-    std::fprintf(stderr, "\n[window gone, box up: %s]\n", boxUp ? "yes" : "no");
-    std::fflush(stderr);
-  });
-  testutil::AnswerFatalBox(raise, [&w] {
-    const std::size_t before = Log().size();
-    testutil::Click(w, {105, 15});
-    std::fprintf(stderr, "\n[during box: window %s, handlers run %zu]\n",
-                 testutil::TopLevelOf(w)->isVisible() ? "shown" : "hidden", Log().size() - before);
-    std::fflush(stderr);
-  });
-}
-
-const char* kAfterBox = ".*\\[during box: window shown, handlers run 0\\].*\\[window gone, box up: no\\]";
-
-TEST_F(FrameDeathTest, FatalErrorShowsItsBoxThenEndsTheProcess) {
-  const struct {
-    const char* message;
-    int code;
-  } cases[] = {{"出错", 7}, {"", 3}, {"出错", 0}, {"", 0}};
-  for (const auto& c : cases) {
-    EXPECT_EXIT(
-        {
-          Window& w = Load(First());
-          FatalWithWindowUp(w, [&] { frame::FatalError(Gb(c.message), c.code); });
-        },
-        ::testing::ExitedWithCode(255), testutil::FatalBoxPattern(c.message, c.code) + kAfterBox)
-        << c.message << " " << c.code;
-  }
-}
-
-TEST_F(FrameDeathTest, AFailedAllocationInAHandlerIsFatal) {
-  EXPECT_EXIT(
-      {
-        Window& w = Load(Thrower());
-        FatalWithWindowUp(w, [&] { testutil::Press(w, {15, 15}); });
-      },
-      ::testing::ExitedWithCode(255), testutil::FatalBoxPattern("分配 123456 字节内存失败!", 0) + kAfterBox);
 }
 
 // ---- The main window ----
