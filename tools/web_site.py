@@ -174,19 +174,17 @@ def fonts(site, facts, texts):
     (page.js), in two subsets: what the start window draws at that size in
     the regular weight (at 1 device pixel to the CSS pixel, where the
     site's CSS chooses the strikes before the page's layer runs), and the
-    rest. The outline face's start is cut in two, what the start window
-    draws in bold or at sizes no strike has and the rest, so that a screen
-    drawing the regular captions from the strikes loads only the first.
+    rest. The outline face's start holds the start window's every Song
+    caption, those a strike draws at 1 device pixel to the CSS pixel too:
+    a subset of its own for them would cost every other screen a file
+    (each carries the face's licence) to spare this one a few glyphs.
     Returns the @font-face rules, the files to preload with the media they
-    are for ("strikes", "outlines" or None for any), and the strikes'
-    sizes."""
+    are for ("strikes" or None for any), and the strikes' sizes."""
     printable = lambda text: set(c for c in text if c.isprintable())  # noqa: E731
     everything = printable(font_subsets.characters(texts) + PAGE_TEXTS)
     cut = strike_faces.base(SONG_FONT, "".join(sorted(everything)))
     sizes = strike_faces.sizes(cut)
-    unstruck = "".join(t["text"] for t in facts["song_sizes"] if t["bold"] or t["size"] not in sizes)
-    parts = {"song": (("start", unstruck, None), ("small", facts["song"], "outlines"),
-                      ("results", facts["results"], None)),
+    parts = {"song": (("start", facts["song"], None), ("results", facts["results"], None)),
              "sans": (("start", facts["sans"], None),)}
     for ppem in sizes:
         struck = "".join(t["text"] for t in facts["song_sizes"] if t["size"] == ppem and not t["bold"])
@@ -452,7 +450,7 @@ def with_start_window(site, html, strikes):
     right whatever the script finds: at 1 device pixel to the CSS pixel, on
     a screen that shows the window at its own size (not a phone's, which
     scales it to the screen); there the strikes' start subsets are
-    preloaded, elsewhere the outline face's small captions."""
+    preloaded."""
     title, markup = start_window.take(site.out)
     html = re.sub(r"<title>.*?</title>", f"<title>{escape(title, quote=False)}</title>", html, count=1)
     html = html.replace("<!--start window-->", markup)
@@ -463,7 +461,7 @@ def with_start_window(site, html, strikes):
     rules = "".join(f'html:not([data-placed]) .face[data-song="{ppem}"]{{font-family:"{strike_family(ppem)}",'
                     f'"Dorvessa Song",serif!important}}' for ppem in strikes)
     html = (html.replace("/*strikes*/", f"@media {whole}{{{rules}}}")
-                .replace("<!--strikes-->", whole).replace("<!--outlines-->", f"not all and {whole}"))
+                .replace("<!--strikes-->", whole))
     site.add("index.html", html.encode(), hashed=False)
 
 

@@ -352,7 +352,7 @@ describe('installed and offline', () => {
                        ['background-1x.webp', 'logo-1x.webp']);
       assert.deepEqual(kept.filter((f) => f.endsWith('.woff2')).map(logical).sort(),
                        ['sans-rest.woff2', 'sans-start.woff2', 'song-rest.woff2', 'song-results.woff2',
-                        'song-small.woff2', 'song-start.woff2', 'song14-start.woff2']);
+                        'song-start.woff2', 'song14-start.woff2']);
       h.noProblems(problems);
     } finally {
       await context.close();
